@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace corvane {
 
@@ -18,12 +21,28 @@ inline bool pressStop()
     return stop != nullptr;
 }
 
-// Presses Stop after `delay` ms, while the build waits; `stopped` says
-// whether there was one to press.
-inline void pressStopAfter(QObject *context, int delay, bool &stopped)
+// Once the archiver's progress window is up and `ready` holds, runs `act`;
+// `acted` says whether it did what it meant to. It waits for these, never
+// for a time, so that a busy machine changes nothing.
+inline void whenWaiting(QObject *context, std::function<bool()> ready, std::function<bool()> act, bool &acted)
 {
-    stopped = false;
-    QTimer::singleShot(delay, context, [&stopped] { stopped = pressStop(); });
+    acted = false;
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [=, &acted] {
+        if (!qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()) || !ready())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        acted = act();
+    });
+    poll->start(20);
+}
+
+// Whether the archiver has begun writing its new archive into `folder`.
+inline bool writingInto(const QString &folder)
+{
+    const QFileInfoList temporary = QDir(folder).entryInfoList({QStringLiteral("*.tmp")}, QDir::Files);
+    return !temporary.isEmpty() && temporary.first().size() > 0;
 }
 
 } // namespace corvane
