@@ -17,50 +17,34 @@ constexpr std::uint16_t versionMadeByUnix = (3u << 8) | 20u;
 constexpr std::uint16_t versionStored = 10;
 constexpr std::uint16_t versionDeflated = 20;
 constexpr std::uint16_t flagUtf8Name = 0x0800;
-constexpr std::uint16_t methodStored = 0;
-constexpr std::uint16_t methodDeflated = 8;
 constexpr std::uint32_t msdosReadOnly = 0x01;
 constexpr std::uint32_t msdosDirectory = 0x10;
-constexpr std::uint32_t localSignature = 0x04034b50;
-constexpr std::uint32_t centralSignature = 0x02014b50;
-constexpr std::uint32_t endSignature = 0x06054b50;
 // Where a local header holds its CRC and the two sizes.
 constexpr std::uint64_t localCrcOffset = 14;
 constexpr std::size_t bufferBytes = 1 << 20;
 
-void put16(std::string& out, std::uint32_t value)
+LocalHeader localHeader(const RawEntry& entry)
 {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
+    LocalHeader header;
+    header.versionNeeded = entry.versionNeeded;
+    header.flags = entry.flags;
+    header.method = entry.method;
+    header.dosTime = entry.dosTime;
+    header.dosDate = entry.dosDate;
+    header.crc = entry.crc;
+    header.compressedSize = static_cast<std::uint32_t>(entry.compressedSize);
+    header.uncompressedSize = static_cast<std::uint32_t>(entry.uncompressedSize);
+    header.nameBytes = static_cast<std::uint16_t>(entry.name.size());
+    header.extraBytes = static_cast<std::uint16_t>(entry.localExtra.size());
+    return header;
 }
 
-void put32(std::string& out, std::uint64_t value)
-{
-    put16(out, static_cast<std::uint32_t>(value & 0xFFFF));
-    put16(out, static_cast<std::uint32_t>((value >> 16) & 0xFFFF));
-}
-
+// The CRC and the two sizes as the local header holds them.
 std::string crcAndSizes(const RawEntry& entry)
 {
-    std::string out;
-    put32(out, entry.crc);
-    put32(out, entry.compressedSize);
-    put32(out, entry.uncompressedSize);
-    return out;
-}
-
-// What the local header and the directory entry both hold, in this order,
-// up to the extra field's length.
-void putSharedFields(std::string& out, const RawEntry& entry, std::size_t extraBytes)
-{
-    put16(out, entry.versionNeeded);
-    put16(out, entry.flags);
-    put16(out, entry.method);
-    put16(out, entry.dosTime);
-    put16(out, entry.dosDate);
-    out += crcAndSizes(entry);
-    put16(out, static_cast<std::uint32_t>(entry.name.size()));
-    put16(out, static_cast<std::uint32_t>(extraBytes));
+    std::string header;
+    appendRecord(header, localHeader(entry));
+    return header.substr(localCrcOffset, 12);
 }
 
 // DOS times have two-second steps; Info-ZIP rounds odd seconds up and keeps
@@ -122,8 +106,7 @@ void ArchiveWriter::startEntry(RawEntry& entry)
 {
     entry.localOffset = position();
     std::string header;
-    put32(header, localSignature);
-    putSharedFields(header, entry, entry.localExtra.size());
+    appendRecord(header, localHeader(entry));
     header += entry.name;
     header += entry.localExtra;
     write(header.data(), header.size());
@@ -131,18 +114,26 @@ void ArchiveWriter::startEntry(RawEntry& entry)
 
 void ArchiveWriter::finishEntry(const RawEntry& entry)
 {
-    std::string& out = m_directory;
-    put32(out, centralSignature);
-    put16(out, entry.versionMadeBy);
-    putSharedFields(out, entry, entry.centralExtra.size());
-    put16(out, static_cast<std::uint32_t>(entry.comment.size()));
-    put16(out, 0); // disk
-    put16(out, entry.internalAttributes);
-    put32(out, entry.externalAttributes);
-    put32(out, entry.localOffset);
-    out += entry.name;
-    out += entry.centralExtra;
-    out += entry.comment;
+    CentralHeader header;
+    header.versionMadeBy = entry.versionMadeBy;
+    header.versionNeeded = entry.versionNeeded;
+    header.flags = entry.flags;
+    header.method = entry.method;
+    header.dosTime = entry.dosTime;
+    header.dosDate = entry.dosDate;
+    header.crc = entry.crc;
+    header.compressedSize = static_cast<std::uint32_t>(entry.compressedSize);
+    header.uncompressedSize = static_cast<std::uint32_t>(entry.uncompressedSize);
+    header.nameBytes = static_cast<std::uint16_t>(entry.name.size());
+    header.extraBytes = static_cast<std::uint16_t>(entry.centralExtra.size());
+    header.commentBytes = static_cast<std::uint16_t>(entry.comment.size());
+    header.internalAttributes = entry.internalAttributes;
+    header.externalAttributes = entry.externalAttributes;
+    header.localOffset = static_cast<std::uint32_t>(entry.localOffset);
+    appendRecord(m_directory, header);
+    m_directory += entry.name;
+    m_directory += entry.centralExtra;
+    m_directory += entry.comment;
 }
 
 void ArchiveWriter::addNew(const Job& job, int zipLevel)
@@ -197,8 +188,10 @@ void ArchiveWriter::copyOld(OldArchive& old, std::size_t index)
     // more makes other unzip tools skip the entry.
     entry.versionNeeded = entry.method == methodStored ? versionStored : versionDeflated;
     // The data follows its local header directly here, so a data
-    // descriptor flag from the old archive would no longer be true.
+    // descriptor flag from the old archive would no longer be true; and the
+    // stream is carried as far as it really goes.
     entry.flags = static_cast<std::uint16_t>(entry.flags & ~flagDataDescriptor);
+    entry.compressedSize = old.checkData(index);
 
     EntryLayout layout;
     layout.nameBytes = entry.name.size();
@@ -209,7 +202,8 @@ void ArchiveWriter::copyOld(OldArchive& old, std::size_t index)
     layout.uncompressedSize = entry.uncompressedSize;
     budget(layout, entry.name);
     startEntry(entry);
-    old.copyData(index, [this](const unsigned char* data, std::size_t size) { write(data, size); });
+    old.copyData(index, entry.compressedSize,
+                 [this](const unsigned char* data, std::size_t size) { write(data, size); });
     finishEntry(entry);
 }
 
@@ -217,16 +211,13 @@ void ArchiveWriter::close(const std::string& comment)
 {
     if (std::string limit = m_budget.finish(comment.size()); !limit.empty())
         throw Failure(exitcode::tooBig, m_archiveName + ": " + limit);
-    const std::uint64_t directoryOffset = position();
+    EndRecord record;
+    record.entries = record.entriesHere = static_cast<std::uint16_t>(m_budget.entries());
+    record.directorySize = static_cast<std::uint32_t>(m_directory.size());
+    record.directoryOffset = static_cast<std::uint32_t>(position());
+    record.commentBytes = static_cast<std::uint16_t>(comment.size());
     std::string end;
-    put32(end, endSignature);
-    put16(end, 0); // this disk
-    put16(end, 0); // the directory's disk
-    put16(end, static_cast<std::uint32_t>(m_budget.entries()));
-    put16(end, static_cast<std::uint32_t>(m_budget.entries()));
-    put32(end, m_directory.size());
-    put32(end, directoryOffset);
-    put16(end, static_cast<std::uint32_t>(comment.size()));
+    appendRecord(end, record);
     end += comment;
     write(m_directory.data(), m_directory.size());
     write(end.data(), end.size());

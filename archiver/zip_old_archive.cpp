@@ -4,6 +4,7 @@
 #include "zip_options.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +14,6 @@ namespace corvane::zip {
 
 namespace {
 
-constexpr std::uint16_t methodStored = 0;
-constexpr std::uint16_t methodDeflated = 8;
 constexpr std::size_t readBufferBytes = 256 * 1024;
 
 class FileBytes : public ArchiveBytes {
@@ -92,10 +91,8 @@ zip_int64_t sourceCommand(void* userdata, void* data, zip_uint64_t length, zip_s
     }
 }
 
-} // namespace
-
-struct OldArchive::Library {
-    std::unique_ptr<ArchiveBytes> bytes;
+// libzip's view of the archive, for as long as it is asked.
+struct Library {
     SourceState state;
     zip_t* archive = nullptr;
 
@@ -107,14 +104,21 @@ struct OldArchive::Library {
     }
 };
 
+} // namespace
+
 OldArchive::OldArchive() = default;
 OldArchive::~OldArchive() = default;
 
-void OldArchive::close() { m_library.reset(); }
+void OldArchive::close() { m_bytes.reset(); }
 
-void OldArchive::invalid(const std::string& why) const
+void OldArchive::refuse(const Finding& finding) const
 {
-    throw Failure(exitcode::badArchive, "Zip file structure invalid (" + m_path + "): " + why);
+    throw Failure(exitcode::badArchive, describe(finding, m_path));
+}
+
+void OldArchive::damaged(Problem problem, std::size_t index, std::uint64_t number) const
+{
+    refuse({problem, m_records.entries.at(index).name, number});
 }
 
 void OldArchive::open(const std::string& path)
@@ -138,104 +142,155 @@ void OldArchive::open(std::unique_ptr<ArchiveBytes> bytes, const std::string& sh
 {
     m_path = shownPath;
     m_exists = true;
-    if (std::string problem = readRecords(*bytes, m_records); !problem.empty())
-        invalid(problem);
+    m_bytes = std::move(bytes);
+    if (Finding problem = readRecords(*m_bytes, m_records))
+        refuse(problem);
+    m_storedCrc.assign(m_records.entries.size(), 0);
 
-    m_library = std::make_unique<Library>();
-    Library& library = *m_library;
-    library.bytes = std::move(bytes);
-    library.state.bytes = library.bytes.get();
+    // libzip reads the directory on its own, and where it reads the archive
+    // it must read the same entries. Its consistency check is left out, and
+    // so is an archive it will not open: both also judge what the game
+    // ignores (times, comment lengths, duplicate names), and the records
+    // above judge what the game compares.
+    Library library;
+    library.state.bytes = m_bytes.get();
     zip_error_init(&library.state.error);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_function_create(sourceCommand, &library.state, &error);
     if (source)
-        library.archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        library.archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
     if (!library.archive) {
-        const std::string reason = zip_error_strerror(&error);
-        zip_error_fini(&error);
         if (source)
             zip_source_free(source);
-        invalid("libzip finds it damaged (" + reason + ")");
+        return;
     }
-    zip_error_fini(&error);
-
     const std::vector<RawEntry>& entries = m_records.entries;
     if (zip_get_num_entries(library.archive, ZIP_FL_UNCHANGED) != static_cast<zip_int64_t>(entries.size()))
-        invalid("libzip counts its entries differently");
+        refuse({Problem::readersCountDiffer, {}, 0});
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RawEntry& entry = entries[i];
+        // libzip reads an encrypted entry's method from its encryption's own
+        // field; such an entry is never carried (checkCarriable).
+        if (entry.flags & flagEncrypted)
+            continue;
         zip_stat_t stat;
         const bool same = zip_stat_index(library.archive, i, ZIP_FL_UNCHANGED, &stat) == 0 &&
             stat.size == entry.uncompressedSize && stat.comp_size == entry.compressedSize &&
             stat.crc == entry.crc && stat.comp_method == static_cast<zip_int32_t>(entry.method);
         if (!same)
-            invalid("libzip reads the entry " + printableName(entry.name) + " differently");
-        // A name is a C string to the game: what follows a NUL would be lost
-        // and the entry read as another one.
-        if (entry.name.find('\0') != std::string::npos)
-            invalid("the entry " + printableName(entry.name) + " has a NUL byte in its name");
+            refuse({Problem::readersDisagree, entry.name, 0});
     }
 }
 
 void OldArchive::checkCarriable(std::size_t index) const
 {
     const RawEntry& entry = m_records.entries.at(index);
-    const std::string name = "entry " + printableName(entry.name) + " of " + m_path;
     if (entry.flags & flagEncrypted)
-        throw Failure(exitcode::badArchive, name + " is encrypted; the game cannot read it");
+        damaged(Problem::encrypted, index);
     if (entry.method != methodStored && entry.method != methodDeflated)
-        throw Failure(exitcode::badArchive, name + " uses compression method " + std::to_string(entry.method) +
-                                                "; the game reads only stored and deflated entries");
+        damaged(Problem::unreadableMethod, index, entry.method);
+    if (entry.name.empty())
+        damaged(Problem::emptyName, index);
 }
 
-std::uint64_t OldArchive::readEntry(std::size_t index, bool stored, std::uint64_t limit, const DataSink& sink)
+std::uint64_t OldArchive::checkData(std::size_t index)
 {
     const RawEntry& entry = m_records.entries.at(index);
-    const std::string what = "the entry " + printableName(entry.name) + " of " + m_path;
-    zip_file_t* file = zip_fopen_index(m_library->archive, index, stored ? ZIP_FL_COMPRESSED : 0);
-    if (!file)
-        throw Failure(exitcode::badArchive,
-                      "could not read " + what + " (" + zip_strerror(m_library->archive) + ")");
+    // The game reads the directory's sizes and no further than the next
+    // record; the stream may end sooner, and then it is carried as long as
+    // it is.
+    const std::uint64_t room = std::min(entry.compressedSize, entry.spaceEnd - entry.dataOffset);
+    const bool beyondRoom = entry.compressedSize > room;
+    const Problem noRoom =
+        entry.spaceEnd == m_records.directoryOffset ? Problem::runsIntoDirectory : Problem::dataOverlaps;
+    std::uint32_t crc = 0;
+    if (entry.method == methodStored) {
+        if (entry.compressedSize != entry.uncompressedSize)
+            damaged(Problem::storedSizesDiffer, index);
+        if (beyondRoom)
+            damaged(noRoom, index);
+        m_storedCrc.at(index) = readStored(index, room, [&](const unsigned char* data, std::size_t size) {
+            crc = static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
+        });
+        if (crc != entry.crc)
+            damaged(Problem::crcFails, index);
+        return room;
+    }
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        throw std::bad_alloc();
+    std::vector<unsigned char> out(readBufferBytes);
+    std::uint64_t consumed = 0;
+    std::uint32_t consumedCrc = 0;
+    std::uint64_t produced = 0;
+    Problem problem = Problem::none;
+    int status = Z_OK;
+    try {
+        readStored(index, room, [&](const unsigned char* data, std::size_t size) {
+            if (status == Z_STREAM_END || problem != Problem::none)
+                return;
+            z.next_in = const_cast<unsigned char*>(data);
+            z.avail_in = static_cast<uInt>(size);
+            // All of this input is unpacked before more is read, however
+            // much it unpacks to.
+            while (status != Z_STREAM_END && problem == Problem::none && (z.avail_in > 0 || z.avail_out == 0)) {
+                z.next_out = out.data();
+                z.avail_out = static_cast<uInt>(out.size());
+                status = inflate(&z, Z_NO_FLUSH);
+                if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                    problem = Problem::streamDamaged;
+                const std::size_t got = out.size() - z.avail_out;
+                produced += got;
+                crc = static_cast<std::uint32_t>(crc32(crc, out.data(), static_cast<uInt>(got)));
+                if (produced > entry.uncompressedSize)
+                    problem = Problem::unpacksLarger;
+                if (status == Z_BUF_ERROR && z.avail_in == 0)
+                    break;
+            }
+            consumed += size - z.avail_in;
+            consumedCrc = static_cast<std::uint32_t>(crc32(consumedCrc, data, static_cast<uInt>(size - z.avail_in)));
+        });
+    } catch (...) {
+        inflateEnd(&z);
+        throw;
+    }
+    inflateEnd(&z);
+    if (problem == Problem::none && status != Z_STREAM_END)
+        problem = beyondRoom ? noRoom : Problem::streamCutShort;
+    if (problem != Problem::none)
+        damaged(problem, index, entry.uncompressedSize);
+    if (produced != entry.uncompressedSize)
+        damaged(Problem::unpacksSmaller, index, entry.uncompressedSize);
+    if (crc != entry.crc)
+        damaged(Problem::crcFails, index);
+    m_storedCrc.at(index) = consumedCrc;
+    return consumed;
+}
+
+std::uint32_t OldArchive::readStored(std::size_t index, std::uint64_t length, const DataSink& sink)
+{
+    const RawEntry& entry = m_records.entries.at(index);
     // One buffer for all entries: an archive may hold 65,535 small ones.
     m_buffer.resize(readBufferBytes);
-    std::uint64_t total = 0;
-    for (;;) {
+    std::uint32_t crc = 0;
+    for (std::uint64_t done = 0; done < length;) {
         os::checkStop();
-        const zip_int64_t got = zip_fread(file, m_buffer.data(), m_buffer.size());
-        if (got < 0) {
-            const std::string reason = zip_file_strerror(file);
-            zip_fclose(file);
-            throw Failure(exitcode::badArchive, what + " is damaged (" + reason + ")");
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::uint64_t>(got);
-        // Never more than it claims: a few damaged bytes could unpack to
-        // far more than any disk holds.
-        if (total > limit)
-            break;
-        sink(m_buffer.data(), static_cast<std::size_t>(got));
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, m_buffer.size()));
+        if (!m_bytes->read(entry.dataOffset + done, m_buffer.data(), piece))
+            damaged(Problem::dataUnreadable, index);
+        crc = static_cast<std::uint32_t>(crc32(crc, m_buffer.data(), static_cast<uInt>(piece)));
+        sink(m_buffer.data(), piece);
+        done += piece;
     }
-    zip_fclose(file);
-    return total;
+    return crc;
 }
 
-void OldArchive::copyData(std::size_t index, const DataSink& sink)
+void OldArchive::copyData(std::size_t index, std::uint64_t length, const DataSink& sink)
 {
-    const RawEntry& entry = m_records.entries.at(index);
-    const std::string what = "the entry " + printableName(entry.name) + " of " + m_path;
-    // A stored entry's data is its content, checked as it is read; a
-    // deflated one is unpacked and checked first.
-    if (entry.method != methodStored &&
-        readEntry(index, false, entry.uncompressedSize, [](const unsigned char*, std::size_t) {}) !=
-            entry.uncompressedSize)
-        throw Failure(exitcode::badArchive, what + " is damaged (it does not unpack to its size)");
-    const std::uint64_t size = entry.method == methodStored ? entry.uncompressedSize : entry.compressedSize;
-    if (entry.method == methodStored && entry.compressedSize != entry.uncompressedSize)
-        throw Failure(exitcode::badArchive, what + " is damaged (stored, but with two sizes)");
-    if (readEntry(index, true, size, sink) != size)
-        throw Failure(exitcode::badArchive, what + " is damaged (its data is not of its size)");
+    if (readStored(index, length, sink) != m_storedCrc.at(index))
+        damaged(Problem::dataChanged, index);
 }
 
 } // namespace corvane::zip

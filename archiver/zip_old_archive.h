@@ -1,9 +1,9 @@
-// The archive being updated. It is untrusted input: two readers must agree
-// on it before any of it is carried into the new archive. libzip, which is
-// fuzzed upstream, opens it with its consistency checks and reads every
-// entry's data; zip_records.h reads the stored fields libzip does not hand
-// out and the layout it does not check. An entry is carried over as it is,
-// without recompressing, once its data has unpacked to its size and CRC.
+// The archive being updated. It is untrusted input, judged as the game reads
+// it: zip_records.h reads every record as the game does, and libzip, fuzzed
+// upstream, reads the directory again and must agree on every entry the
+// game could read. An entry is carried over as it is, without recompressing,
+// once its data has unpacked to its size and CRC, and only as far as its
+// deflate stream really goes.
 #pragma once
 
 #include "zip_os.h"
@@ -39,22 +39,27 @@ public:
 
     // Throws Failure for an entry that the game could not read once carried.
     void checkCarriable(std::size_t index) const;
-    // Checks that the entry's data unpacks to its size and CRC, then hands
-    // its stored bytes to sink. Throws Failure when it does not.
-    void copyData(std::size_t index, const DataSink& sink);
+    // Unpacks the entry's data whole, to its size and CRC, and returns how
+    // many stored bytes it takes: a deflate stream may end before the space
+    // its header gives it. Throws Failure when it is damaged.
+    std::uint64_t checkData(std::size_t index);
+    // Hands those stored bytes to sink, checked to be the ones checkData read.
+    void copyData(std::size_t index, std::uint64_t length, const DataSink& sink);
     void close();
 
 private:
-    struct Library;
-    [[noreturn]] void invalid(const std::string& why) const;
-    std::uint64_t readEntry(std::size_t index, bool stored, std::uint64_t limit, const DataSink& sink);
+    [[noreturn]] void refuse(const Finding& finding) const;
+    [[noreturn]] void damaged(Problem problem, std::size_t index, std::uint64_t number = 0) const;
+    // Hands length stored bytes to sink; returns their CRC.
+    std::uint32_t readStored(std::size_t index, std::uint64_t length, const DataSink& sink);
 
     std::string m_path;
+    std::unique_ptr<ArchiveBytes> m_bytes;
+    std::vector<std::uint32_t> m_storedCrc; // of each entry's stored bytes, as checkData read them
     std::vector<unsigned char> m_buffer; // for reading entries, made once
     bool m_exists = false;
     os::FileInfo m_status;
     RawArchive m_records;
-    std::unique_ptr<Library> m_library;
 };
 
 } // namespace corvane::zip

@@ -10,62 +10,16 @@ namespace corvane::zip {
 
 namespace {
 
-constexpr std::uint32_t localSignature = 0x04034b50;
-constexpr std::uint32_t centralSignature = 0x02014b50;
-constexpr std::uint32_t endSignature = 0x06054b50;
-constexpr std::uint32_t zip64EndSignature = 0x06064b50;
-constexpr std::uint32_t zip64LocatorSignature = 0x07064b50;
-constexpr std::size_t localHeaderBytes = 30;
-constexpr std::size_t centralHeaderBytes = 46;
-constexpr std::size_t endRecordBytes = 22;
-constexpr std::size_t zip64LocatorBytes = 20;
-constexpr std::size_t zip64EndBytes = 56;
-constexpr std::size_t maxCommentBytes = 0xFFFF;
-constexpr std::uint32_t marker32 = 0xFFFFFFFF;
-constexpr std::uint16_t marker16 = 0xFFFF;
+// The largest window any reader searches for the end record: the record and
+// the longest comment. Beyond the game's window it only tells "the game
+// cannot find it" from "there is none".
+constexpr std::size_t widestEndWindow = EndRecord::bytes + 0xFFFF;
 
-// Little-endian fields, assembled byte by byte: no alignment is assumed.
-std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t u32(const unsigned char* p) { return u16(p) | (static_cast<std::uint32_t>(u16(p + 2)) << 16); }
-std::uint64_t u64(const unsigned char* p) { return u32(p) | (static_cast<std::uint64_t>(u32(p + 4)) << 32); }
-const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-
-// Splits an extra field into whole blocks (each with its four-byte header)
-// and what follows them; false when a block runs past the end or what
-// follows is more than a little zero padding.
-bool splitExtra(std::string_view extra, std::vector<std::string_view>& blocks, std::string_view& padding)
+Finding found(Problem problem, std::uint64_t number = 0) { return {problem, {}, number}; }
+Finding found(Problem problem, const RawEntry& entry, std::uint64_t number = 0)
 {
-    blocks.clear();
-    while (extra.size() >= 4) {
-        const std::size_t length = u16(bytesOf(extra) + 2);
-        if (length > extra.size() - 4)
-            return false;
-        blocks.push_back(extra.substr(0, 4 + length));
-        extra.remove_prefix(4 + length);
-    }
-    padding = extra;
-    return std::all_of(extra.begin(), extra.end(), [](char c) { return c == '\0'; });
+    return {problem, entry.name, number};
 }
-
-bool wellFormed(std::string_view extra)
-{
-    std::vector<std::string_view> blocks;
-    std::string_view padding;
-    return splitExtra(extra, blocks, padding);
-}
-
-std::optional<std::string_view> findBlock(std::string_view extra, std::uint16_t id)
-{
-    std::vector<std::string_view> blocks;
-    std::string_view padding;
-    splitExtra(extra, blocks, padding);
-    for (const std::string_view block : blocks)
-        if (u16(bytesOf(block)) == id)
-            return block.substr(4);
-    return std::nullopt;
-}
-
-std::string entryText(const RawEntry& entry) { return "the entry " + printableName(entry.name); }
 
 // Reads size bytes at offset into text; false when they are not there.
 bool readText(ArchiveBytes& bytes, std::uint64_t offset, std::size_t size, std::string& text)
@@ -74,213 +28,272 @@ bool readText(ArchiveBytes& bytes, std::uint64_t offset, std::size_t size, std::
     return size == 0 || bytes.read(offset, text.data(), size);
 }
 
+template <typename Record> bool readRecordAt(ArchiveBytes& bytes, std::uint64_t offset, Record& record)
+{
+    std::string raw;
+    if (!readText(bytes, offset, Record::bytes, raw))
+        return false;
+    Cursor cursor(raw);
+    return readRecord(cursor, record);
+}
+
+// Splits an extra field into whole blocks (each with its four-byte header)
+// and the few bytes after them; the number of the block that runs past the
+// field's end, or 0.
+std::size_t splitExtra(std::string_view extra, std::vector<std::string_view>& blocks, std::string_view& rest)
+{
+    blocks.clear();
+    Cursor cursor(extra);
+    while (cursor.left() >= 4) {
+        std::uint16_t id = 0, length = 0;
+        cursor.field(id);
+        cursor.field(length);
+        if (length > cursor.left())
+            return blocks.size() + 1;
+        blocks.push_back(extra.substr(extra.size() - cursor.left() - 4, 4 + length));
+        cursor.take(length);
+    }
+    rest = extra.substr(extra.size() - cursor.left());
+    return 0;
+}
+
+std::uint16_t blockId(std::string_view block)
+{
+    std::uint16_t id = 0;
+    Cursor cursor(block);
+    cursor.field(id);
+    return id;
+}
+
 // The values whose 32-bit fields hold the zip64 marker, from the zip64
 // block in their order. False when the block is missing or too short.
 bool readZip64(std::string_view extra, const std::vector<std::uint64_t*>& wanted)
 {
     if (wanted.empty())
         return true;
-    const std::optional<std::string_view> block = findBlock(extra, zip64ExtraId);
-    if (!block || block->size() < 8 * wanted.size())
+    std::vector<std::string_view> blocks;
+    std::string_view rest;
+    splitExtra(extra, blocks, rest);
+    const auto block = std::find_if(blocks.begin(), blocks.end(),
+                                    [](std::string_view b) { return blockId(b) == zip64ExtraId; });
+    if (block == blocks.end())
         return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        *wanted[i] = u64(bytesOf(*block) + 8 * i);
-    return true;
+    Cursor cursor(block->substr(4));
+    for (std::uint64_t* value : wanted)
+        cursor.field(*value);
+    return cursor.whole();
 }
 
-struct EndRecords {
+std::vector<std::uint64_t*> markedFields(std::initializer_list<std::uint64_t*> fields)
+{
+    std::vector<std::uint64_t*> marked;
+    for (std::uint64_t* field : fields)
+        if (*field == marker32)
+            marked.push_back(field);
+    return marked;
+}
+
+struct Directory {
     std::uint64_t entries = 0;
-    std::uint64_t directorySize = 0;
-    std::uint64_t directoryOffset = 0;
-    std::uint64_t directoryEnd = 0; // where the end record (or zip64 end record) begins
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t end = 0; // where the end record (or zip64 end record) begins
     std::string comment;
     bool zip64 = false;
 };
 
-std::string readEndRecords(ArchiveBytes& bytes, EndRecords& end)
+// The last end-record signature in the window, as the game searches.
+std::optional<std::size_t> lastSignature(std::string_view tail, std::size_t windowStart)
+{
+    std::string needle(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        needle[i] = static_cast<char>((signature::endRecord >> (8 * i)) & 0xFF);
+    const std::size_t at = tail.rfind(needle);
+    if (at == std::string_view::npos || at < windowStart)
+        return std::nullopt;
+    return at;
+}
+
+Finding readZip64End(ArchiveBytes& bytes, const EndRecord& record, Directory& directory)
+{
+    Zip64Locator locator;
+    if (directory.end < Zip64Locator::bytes ||
+        !readRecordAt(bytes, directory.end - Zip64Locator::bytes, locator))
+        return {};
+    directory.zip64 = true;
+    const std::uint64_t locatorAt = directory.end - Zip64Locator::bytes;
+    if (locator.recordDisk != 0 || locator.disks > 1)
+        return found(Problem::spansDisks);
+    Zip64EndRecord record64;
+    if (locator.recordOffset > locatorAt || locatorAt - locator.recordOffset < Zip64EndRecord::bytes ||
+        !readRecordAt(bytes, locator.recordOffset, record64))
+        return found(Problem::zip64EndMissing);
+    if (record64.recordSize != locatorAt - locator.recordOffset - 12)
+        return found(Problem::zip64EndMisplaced);
+    if (record64.disk != 0 || record64.directoryDisk != 0)
+        return found(Problem::spansDisks);
+    if (record64.entriesHere != record64.entries)
+        return found(Problem::zip64CountsDiffer);
+    // Where the classic record holds a value rather than the zip64 marker,
+    // the two must agree: the game reads only the classic one.
+    const bool agree = (record.entries == marker16 || record.entries == record64.entries) &&
+        (record.directorySize == marker32 || record.directorySize == record64.directorySize) &&
+        (record.directoryOffset == marker32 || record.directoryOffset == record64.directoryOffset) &&
+        (record.disk == marker16 || record.disk == 0) &&
+        (record.directoryDisk == marker16 || record.directoryDisk == 0);
+    if (!agree)
+        return found(Problem::zip64Disagrees);
+    directory.entries = record64.entries;
+    directory.size = record64.directorySize;
+    directory.offset = record64.directoryOffset;
+    directory.end = locator.recordOffset;
+    return {};
+}
+
+Finding readEndRecords(ArchiveBytes& bytes, Directory& directory)
 {
     const std::uint64_t size = bytes.size();
-    if (size < endRecordBytes)
-        return "too short to be a zip archive";
-    // The game looks for the last signature in the last 64 KiB; that must be
-    // the end record, and its comment must reach exactly to the end of the file.
-    const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, endRecordBytes + maxCommentBytes));
+    if (size < EndRecord::bytes)
+        return found(Problem::tooShort);
+    const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, widestEndWindow));
     std::string tail;
     if (!readText(bytes, size - tailSize, tailSize, tail))
-        return "its end cannot be read";
-    std::optional<std::size_t> found;
-    for (std::size_t at = tailSize - 4 + 1; at-- > 0;) {
-        if (u32(bytesOf(tail) + at) == endSignature) {
-            found = at;
-            break;
-        }
+        return found(Problem::endUnreadable);
+    const std::size_t gameStart = tailSize - std::min(tailSize, gameEndWindow);
+    const std::optional<std::size_t> at = lastSignature(tail, gameStart);
+    if (!at) {
+        std::uint16_t commentBytes = 0;
+        const std::optional<std::size_t> beyond = lastSignature(tail, 0);
+        if (!beyond || tailSize - *beyond < EndRecord::bytes)
+            return found(Problem::noEndRecord);
+        Cursor cursor(std::string_view(tail).substr(*beyond + 20));
+        cursor.field(commentBytes);
+        return found(Problem::endOutOfGameReach, commentBytes);
     }
-    if (!found)
-        return "it has no end-of-directory record";
-    if (tailSize - *found < endRecordBytes)
-        return "an end-of-directory signature lies in the last bytes of the file";
-    const unsigned char* record = bytesOf(tail) + *found;
-    const std::uint64_t position = size - (tailSize - *found);
-    const std::size_t commentBytes = u16(record + 20);
-    if (tailSize - *found - endRecordBytes != commentBytes)
-        return "its end-of-directory record does not end the file";
-    // Another record further back that also ends the file is the real one,
-    // and the game would read the one in its comment instead.
-    for (std::size_t at = *found; at-- > 0;) {
-        if (u32(bytesOf(tail) + at) == endSignature && tailSize - at >= endRecordBytes &&
-            tailSize - at - endRecordBytes == u16(bytesOf(tail) + at + 20))
-            return "its comment holds a second end-of-directory record";
+    if (tailSize - *at < EndRecord::bytes)
+        return found(Problem::endRecordCut);
+    EndRecord record;
+    Cursor cursor(std::string_view(tail).substr(*at));
+    readRecord(cursor, record);
+    // Another record further back whose comment reaches exactly to the end
+    // is the one its maker wrote, and the one the game reads lies in it.
+    for (std::size_t earlier = *at; earlier-- > gameStart;) {
+        EndRecord other;
+        Cursor look(std::string_view(tail).substr(earlier));
+        if (readRecord(look, other) && tailSize - earlier - EndRecord::bytes == other.commentBytes)
+            return found(Problem::secondEndRecord);
     }
-    end.comment = tail.substr(*found + endRecordBytes);
-    const std::uint16_t disk = u16(record + 4);
-    const std::uint16_t directoryDisk = u16(record + 6);
-    const std::uint16_t entriesHere = u16(record + 8);
-    const std::uint16_t entries = u16(record + 10);
-    const std::uint32_t directorySize = u32(record + 12);
-    const std::uint32_t directoryOffset = u32(record + 16);
-    if (entriesHere != entries)
-        return "its end record counts its entries twice, differently";
-    end.entries = entries;
-    end.directorySize = directorySize;
-    end.directoryOffset = directoryOffset;
-    end.directoryEnd = position;
-
-    unsigned char locator[zip64LocatorBytes];
-    if (position >= zip64LocatorBytes && bytes.read(position - zip64LocatorBytes, locator, sizeof locator) &&
-        u32(locator) == zip64LocatorSignature) {
-        end.zip64 = true;
-        const std::uint64_t recordOffset = u64(locator + 8);
-        const std::uint64_t locatorAt = position - zip64LocatorBytes;
-        if (u32(locator + 4) != 0 || u32(locator + 16) > 1)
-            return "it spans several disks";
-        unsigned char record64[zip64EndBytes];
-        if (recordOffset > locatorAt || locatorAt - recordOffset < zip64EndBytes ||
-            !bytes.read(recordOffset, record64, sizeof record64) || u32(record64) != zip64EndSignature)
-            return "its zip64 end record is missing";
-        if (u64(record64 + 4) != locatorAt - recordOffset - 12)
-            return "its zip64 end record does not lie right before its locator";
-        if (u32(record64 + 16) != 0 || u32(record64 + 20) != 0)
-            return "it spans several disks";
-        const std::uint64_t entries64 = u64(record64 + 32);
-        if (u64(record64 + 24) != entries64)
-            return "its zip64 end record counts its entries twice, differently";
-        // Where the classic record holds a value rather than the zip64
-        // marker, the two must agree: the game reads only the classic one.
-        const bool agree = (entries == marker16 || entries == entries64) &&
-            (directorySize == marker32 || directorySize == u64(record64 + 40)) &&
-            (directoryOffset == marker32 || directoryOffset == u64(record64 + 48)) &&
-            (disk == marker16 || disk == 0) && (directoryDisk == marker16 || directoryDisk == 0);
-        if (!agree)
-            return "its end record and its zip64 end record disagree";
-        end.entries = entries64;
-        end.directorySize = u64(record64 + 40);
-        end.directoryOffset = u64(record64 + 48);
-        end.directoryEnd = recordOffset;
-    } else if (disk != 0 || directoryDisk != 0) {
-        return "it spans several disks";
-    }
-    if (end.directoryOffset > end.directoryEnd || end.directoryEnd - end.directoryOffset < end.directorySize)
-        return "its directory does not end where its end record begins";
-    if (const std::uint64_t before = end.directoryEnd - end.directoryOffset - end.directorySize; before != 0)
-        return "it has " + std::to_string(before) + " bytes of something else before its entries";
-    if (end.entries > end.directorySize / centralHeaderBytes)
-        return "its end record counts more entries than its directory can hold";
+    // What the record says its comment is, as far as the file holds it;
+    // anything after that belongs to no entry.
+    directory.comment = cursor.take(std::min<std::size_t>(record.commentBytes, cursor.left()));
+    if (record.entriesHere != record.entries)
+        return found(Problem::countsDiffer);
+    directory.entries = record.entries;
+    directory.size = record.directorySize;
+    directory.offset = record.directoryOffset;
+    directory.end = size - (tailSize - *at);
+    if (Finding problem = readZip64End(bytes, record, directory))
+        return problem;
+    if (!directory.zip64 && (record.disk != 0 || record.directoryDisk != 0))
+        return found(Problem::spansDisks);
+    if (!directory.zip64 && (record.directoryOffset == marker32 || record.directorySize == marker32))
+        return found(Problem::zip64EndMissing);
+    if (directory.offset > directory.end || directory.end - directory.offset < directory.size)
+        return found(Problem::directoryMisplaced);
+    if (const std::uint64_t before = directory.end - directory.offset - directory.size; before != 0)
+        return found(Problem::bytesBeforeEntries, before);
+    if (directory.entries > directory.size / CentralHeader::bytes)
+        return found(Problem::countTooLarge);
     return {};
 }
 
-std::string readDirectory(ArchiveBytes& bytes, const EndRecords& end, std::vector<RawEntry>& entries)
+Finding readDirectory(ArchiveBytes& bytes, const Directory& directory, std::vector<RawEntry>& entries)
 {
-    std::string directory;
-    if (end.directorySize > std::numeric_limits<std::size_t>::max() ||
-        !readText(bytes, end.directoryOffset, static_cast<std::size_t>(end.directorySize), directory))
-        return "its directory cannot be read";
-    std::string_view rest = directory;
-    entries.reserve(static_cast<std::size_t>(end.entries));
-    for (std::uint64_t i = 0; i < end.entries; ++i) {
-        const std::string which = "directory entry " + std::to_string(i + 1);
-        if (rest.size() < centralHeaderBytes || u32(bytesOf(rest)) != centralSignature)
-            return which + " is damaged";
-        const unsigned char* p = bytesOf(rest);
+    std::string raw;
+    if (directory.size > std::numeric_limits<std::size_t>::max() ||
+        !readText(bytes, directory.offset, static_cast<std::size_t>(directory.size), raw))
+        return found(Problem::directoryUnreadable);
+    Cursor cursor(raw);
+    entries.reserve(static_cast<std::size_t>(directory.entries));
+    for (std::uint64_t i = 0; i < directory.entries; ++i) {
+        CentralHeader header;
+        if (!readRecord(cursor, header))
+            return found(Problem::centralHeaderDamaged, i + 1);
         RawEntry entry;
-        entry.versionMadeBy = u16(p + 4);
-        entry.versionNeeded = u16(p + 6);
-        entry.flags = u16(p + 8);
-        entry.method = u16(p + 10);
-        entry.dosTime = u16(p + 12);
-        entry.dosDate = u16(p + 14);
-        entry.crc = u32(p + 16);
-        entry.compressedSize = u32(p + 20);
-        entry.uncompressedSize = u32(p + 24);
-        const std::size_t nameBytes = u16(p + 28);
-        const std::size_t extraBytes = u16(p + 30);
-        const std::size_t commentBytes = u16(p + 32);
-        std::uint64_t disk = u16(p + 34);
-        entry.internalAttributes = u16(p + 36);
-        entry.externalAttributes = u32(p + 38);
-        entry.localOffset = u32(p + 42);
-        rest.remove_prefix(centralHeaderBytes);
-        if (rest.size() < nameBytes + extraBytes + commentBytes)
-            return which + " runs past the end of the directory";
-        entry.name = rest.substr(0, nameBytes);
-        entry.centralExtra = rest.substr(nameBytes, extraBytes);
-        entry.comment = rest.substr(nameBytes + extraBytes, commentBytes);
-        rest.remove_prefix(nameBytes + extraBytes + commentBytes);
-        if (!wellFormed(entry.centralExtra))
-            return entryText(entry) + " has a damaged extra field";
-        std::vector<std::uint64_t*> wanted;
-        for (std::uint64_t* field : {&entry.uncompressedSize, &entry.compressedSize, &entry.localOffset})
-            if (*field == marker32)
-                wanted.push_back(field);
-        if (disk == marker16)
-            wanted.push_back(&disk);
-        if (!readZip64(entry.centralExtra, wanted))
-            return entryText(entry) + " lacks the zip64 block its header refers to";
-        if (disk != 0)
-            return "it spans several disks";
+        entry.versionMadeBy = header.versionMadeBy;
+        entry.versionNeeded = header.versionNeeded;
+        entry.flags = header.flags;
+        entry.method = header.method;
+        entry.dosTime = header.dosTime;
+        entry.dosDate = header.dosDate;
+        entry.crc = header.crc;
+        entry.compressedSize = header.compressedSize;
+        entry.uncompressedSize = header.uncompressedSize;
+        entry.internalAttributes = header.internalAttributes;
+        entry.externalAttributes = header.externalAttributes;
+        entry.localOffset = header.localOffset;
+        entry.name = cursor.take(header.nameBytes);
+        entry.centralExtra = cursor.take(header.extraBytes);
+        entry.comment = cursor.take(header.commentBytes);
+        if (!cursor.whole())
+            return found(Problem::centralHeaderCut, i + 1);
+        std::vector<std::string_view> blocks;
+        std::string_view rest;
+        if (const std::size_t bad = splitExtra(entry.centralExtra, blocks, rest))
+            return found(Problem::extraDamaged, entry, bad);
+        // The disk number, last in the zip64 block, is not read: one file
+        // is one disk, whatever an entry claims.
+        if (!readZip64(entry.centralExtra,
+                       markedFields({&entry.uncompressedSize, &entry.compressedSize, &entry.localOffset})))
+            return found(Problem::zip64BlockMissing, entry);
+        // A name is a C string to the game: what follows a NUL would be lost
+        // and the entry read as another one.
+        if (entry.name.find('\0') != std::string::npos)
+            return found(Problem::nulInName, entry);
         entries.push_back(std::move(entry));
     }
-    if (!rest.empty())
-        return "its directory holds more than the " + std::to_string(end.entries) + " entries its end record counts";
+    if (cursor.left() != 0)
+        return found(Problem::directoryLonger, directory.entries);
     return {};
 }
 
-std::string readLocalHeader(ArchiveBytes& bytes, std::uint64_t areaEnd, RawEntry& entry)
+// With a data descriptor the local header may hold each of the CRC and
+// sizes or leave it 0; without, it must hold them all, as the game checks.
+bool sameOrDeferred(std::uint64_t local, std::uint64_t central, bool deferred)
 {
-    unsigned char p[localHeaderBytes];
-    if (entry.localOffset > areaEnd || areaEnd - entry.localOffset < localHeaderBytes ||
-        !bytes.read(entry.localOffset, p, sizeof p) || u32(p) != localSignature)
-        return entryText(entry) + " has no local header where the directory says";
-    const std::uint16_t method = u16(p + 8);
-    std::uint32_t crc = u32(p + 14);
-    std::uint64_t compressed = u32(p + 18);
-    std::uint64_t uncompressed = u32(p + 22);
-    const std::size_t nameBytes = u16(p + 26);
-    const std::size_t extraBytes = u16(p + 28);
-    const std::uint64_t headerEnd = entry.localOffset + localHeaderBytes;
+    return local == central || (deferred && local == 0);
+}
+
+Finding readLocalHeader(ArchiveBytes& bytes, std::uint64_t areaEnd, RawEntry& entry)
+{
+    LocalHeader header;
+    if (entry.localOffset > areaEnd || areaEnd - entry.localOffset < LocalHeader::bytes ||
+        !readRecordAt(bytes, entry.localOffset, header))
+        return found(Problem::localHeaderMissing, entry);
+    const std::uint64_t headerEnd = entry.localOffset + LocalHeader::bytes;
     std::string name;
-    if (areaEnd - headerEnd < nameBytes + extraBytes || !readText(bytes, headerEnd, nameBytes, name) ||
-        !readText(bytes, headerEnd + nameBytes, extraBytes, entry.localExtra))
-        return entryText(entry) + " has a local header that runs into the directory";
+    if (areaEnd - headerEnd < std::uint64_t{header.nameBytes} + header.extraBytes ||
+        !readText(bytes, headerEnd, header.nameBytes, name) ||
+        !readText(bytes, headerEnd + header.nameBytes, header.extraBytes, entry.localExtra))
+        return found(Problem::localHeaderCut, entry);
     if (name != entry.name)
-        return entryText(entry) + " has a local header for another name";
-    if (!wellFormed(entry.localExtra))
-        return entryText(entry) + " has a damaged extra field";
-    if (method != entry.method)
-        return entryText(entry) + " has a local header with another compression method";
-    std::vector<std::uint64_t*> wanted;
-    for (std::uint64_t* field : {&uncompressed, &compressed})
-        if (*field == marker32)
-            wanted.push_back(field);
-    if (!readZip64(entry.localExtra, wanted))
-        return entryText(entry) + " lacks the zip64 block its local header refers to";
-    const bool same = crc == entry.crc && compressed == entry.compressedSize && uncompressed == entry.uncompressedSize;
-    // With a data descriptor the local header may leave them all zero.
-    const bool deferred = (entry.flags & flagDataDescriptor) && crc == 0 && compressed == 0 && uncompressed == 0;
-    if (!same && !deferred)
-        return entryText(entry) + " has a local header with other sizes or another CRC";
-    entry.dataOffset = headerEnd + nameBytes + extraBytes;
-    if (areaEnd - entry.dataOffset < entry.compressedSize)
-        return entryText(entry) + " runs into the directory";
+        return found(Problem::localNameDiffers, entry);
+    std::vector<std::string_view> blocks;
+    std::string_view rest;
+    if (const std::size_t bad = splitExtra(entry.localExtra, blocks, rest))
+        return found(Problem::extraDamaged, entry, bad);
+    if (header.method != entry.method)
+        return found(Problem::localMethodDiffers, entry);
+    std::uint64_t compressed = header.compressedSize;
+    std::uint64_t uncompressed = header.uncompressedSize;
+    if (!readZip64(entry.localExtra, markedFields({&uncompressed, &compressed})))
+        return found(Problem::zip64BlockMissing, entry);
+    const bool deferred = header.flags & flagDataDescriptor;
+    if (!sameOrDeferred(header.crc, entry.crc, deferred) ||
+        !sameOrDeferred(compressed, entry.compressedSize, deferred) ||
+        !sameOrDeferred(uncompressed, entry.uncompressedSize, deferred))
+        return found(Problem::localSizesDiffer, entry);
+    entry.dataOffset = headerEnd + header.nameBytes + header.extraBytes;
     return {};
 }
 
@@ -294,59 +307,48 @@ bool MemoryBytes::read(std::uint64_t offset, void* buffer, std::size_t size)
     return true;
 }
 
-std::string readRecords(ArchiveBytes& bytes, RawArchive& archive)
+Finding readRecords(ArchiveBytes& bytes, RawArchive& archive)
 {
     archive = {};
-    EndRecords end;
-    if (std::string problem = readEndRecords(bytes, end); !problem.empty())
+    Directory directory;
+    if (Finding problem = readEndRecords(bytes, directory))
         return problem;
     std::vector<RawEntry> entries;
-    if (std::string problem = readDirectory(bytes, end, entries); !problem.empty())
+    if (Finding problem = readDirectory(bytes, directory, entries))
         return problem;
     for (RawEntry& entry : entries)
-        if (std::string problem = readLocalHeader(bytes, end.directoryOffset, entry); !problem.empty())
+        if (Finding problem = readLocalHeader(bytes, directory.offset, entry))
             return problem;
-    // Entries in file order: the first at the very start (anything before it
-    // is another archive or a program), none reaching into the next.
+    // In file order, each entry's room ends where the next one's header
+    // begins; two headers in one place are two entries claiming one.
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return entries[a].localOffset < entries[b].localOffset; });
-    const std::uint64_t firstOffset = order.empty() ? end.directoryOffset : entries[order.front()].localOffset;
-    if (firstOffset != 0)
-        return "it has " + std::to_string(firstOffset) + " bytes of something else before its first entry";
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const RawEntry& before = entries[order[i - 1]];
-        if (before.dataOffset + before.compressedSize > entries[order[i]].localOffset)
-            return "the entries " + printableName(before.name) + " and " + printableName(entries[order[i]].name) +
-                " overlap";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        RawEntry& entry = entries[order[i]];
+        entry.spaceEnd = i + 1 < order.size() ? entries[order[i + 1]].localOffset : directory.offset;
+        if (entry.spaceEnd < entry.dataOffset)
+            return found(Problem::headersOverlap, entries[order[i + 1]]);
     }
     archive.entries = std::move(entries);
-    archive.comment = std::move(end.comment);
-    archive.directoryOffset = end.directoryOffset;
-    archive.zip64 = end.zip64;
+    archive.comment = std::move(directory.comment);
+    archive.directoryOffset = directory.offset;
+    archive.zip64 = directory.zip64;
     return {};
-}
-
-std::string printableName(std::string_view name)
-{
-    std::string text;
-    for (const char c : name)
-        text += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return "\"" + text + "\"";
 }
 
 bool removeExtraBlocks(std::string_view extra, std::uint16_t id, std::string& kept)
 {
     std::vector<std::string_view> blocks;
-    std::string_view padding;
-    if (!splitExtra(extra, blocks, padding))
+    std::string_view rest;
+    if (splitExtra(extra, blocks, rest) != 0)
         return false;
     kept.clear();
     for (const std::string_view block : blocks)
-        if (u16(bytesOf(block)) != id)
+        if (blockId(block) != id)
             kept += block;
-    kept += padding;
+    kept += rest;
     return true;
 }
 

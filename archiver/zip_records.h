@@ -1,9 +1,10 @@
 // The records of an existing archive, exactly as they are stored: every
 // header field, name, extra field and comment byte for byte, and where each
-// entry lies. libzip vouches for the archive as a whole (zip_old_archive.h)
-// but hands out neither the raw fields nor the layout, so they are read here,
-// with every length and offset checked against the bytes that are there.
+// entry lies, read through zip_format.h with every length and offset checked
+// against the bytes that are there.
 #pragma once
+
+#include "zip_format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,7 @@ struct RawEntry {
     std::uint32_t externalAttributes = 0;
     std::uint64_t localOffset = 0;
     std::uint64_t dataOffset = 0; // first byte after the local header
+    std::uint64_t spaceEnd = 0;   // where the next entry's local header or the directory begins
     std::string name;             // bytes as stored, NULs and all
     std::string centralExtra;
     std::string localExtra;
@@ -56,29 +58,23 @@ struct RawEntry {
 
 struct RawArchive {
     std::vector<RawEntry> entries; // in directory order
-    std::string comment;
+    std::string comment;           // as far as the file holds it
     std::uint64_t directoryOffset = 0;
     bool zip64 = false; // it has a zip64 end record
 };
 
-constexpr std::uint16_t zip64ExtraId = 0x0001;
-constexpr std::uint16_t flagEncrypted = 0x0001;
-constexpr std::uint16_t flagDataDescriptor = 0x0008;
+// Reads the archive as the game finds it: the end record the game finds
+// (bytes after it and before the first entry belong to no entry), the
+// zip64 end record if any, exactly the counted directory entries, and each
+// local header saying what the game compares with its directory entry.
+// Times, extra fields, comments and disk numbers decide nothing; with a data
+// descriptor the directory decides. Where entries' data lies is checked as
+// it is read (OldArchive), against the true length of its stream.
+Finding readRecords(ArchiveBytes& bytes, RawArchive& archive);
 
-// Reads the archive's end records, directory and local headers, and checks
-// that they agree with each other and lie inside the file without overlap:
-// one end record, ending the file; a zip64 end record (if any) that the
-// classic one does not contradict; exactly the counted directory entries;
-// each local header saying what its directory entry says; the first entry
-// at the very start. Returns why the archive is invalid, or empty.
-std::string readRecords(ArchiveBytes& bytes, RawArchive& archive);
-
-// The name as a message can show it, in quotes: control bytes become '?'.
-std::string printableName(std::string_view name);
-
-// An extra field without its blocks of the given id. False when the field is
-// not a sequence of whole blocks (fewer than four zero bytes of padding at
-// the end, as Android's zipalign leaves, are kept as they are).
+// An extra field without its blocks of the given id. False when a block runs
+// past the field's end; fewer than four bytes after the last block (zipalign's
+// padding, or stray bytes) are kept as they are.
 bool removeExtraBlocks(std::string_view extra, std::uint16_t id, std::string& kept);
 
 } // namespace corvane::zip

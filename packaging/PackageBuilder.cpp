@@ -28,6 +28,7 @@ namespace corvane {
 namespace {
 
 const QString failureTitle = QStringLiteral("Wexbridge");
+constexpr int archiverCannotUpdate = 3;
 const QString failureText = QStringLiteral(
     "Sorry, there was an error creating the file. Please fill in the feedback form at the address in the "
     "About box and we will try to help you.");
@@ -367,8 +368,16 @@ std::optional<QString> Build::runArchiver(const ArchiveRun &run)
     const QString leftover = archiverTemporaryFile(run.archivePath, process->taskId());
     if (m_platform.fileExists(leftover))
         m_platform.deleteFile(leftover);
-    if (!outcome.succeeded())
-        return failureDetails(outcome, run.commandLine);
+    if (!outcome.succeeded()) {
+        QString details = failureDetails(outcome, run.commandLine);
+        // Info-ZIP's code for an archive it cannot read or update.
+        if (outcome.normalExit && outcome.exitCode == archiverCannotUpdate && before.stamp)
+            details += QStringLiteral("\n\nThe archive already at \"%1\" cannot be updated as it is. Move it "
+                                      "out of the save location (or rename it) and press Create again: Corvane "
+                                      "then makes a new one.")
+                           .arg(m_platform.displayPath(run.archivePath));
+        return details;
+    }
     // An exit code is the archiver's word; the archive itself is the proof.
     const std::optional<QString> problem =
         archiveProblem(m_platform.displayPath(run.archivePath), before.stamp, m_platform.fileStamp(run.archivePath),

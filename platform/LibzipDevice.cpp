@@ -89,7 +89,7 @@ zip_t *openWithLibzip(QIODevice &device, zip_error_t &error)
         delete state;
         return nullptr;
     }
-    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive)
         zip_source_free(source);
     return archive;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ZipFault.h"
+
 #include <memory>
 #include <optional>
 
@@ -86,10 +88,12 @@ struct FileStamp {
 struct ZipEntryReport {
     QString name;    // as the game reads it
     int method = 0;  // 0 stored, 8 deflated
+    ZipFault fault = ZipFault::None;
     QString problem; // the first thing wrong with the entry, said for the user; empty when none
 };
 
 struct ZipReport {
+    ZipFault fault = ZipFault::None;
     QString problem; // the first thing wrong with the archive as a whole; empty when none
     bool zip64 = false;
     QList<ZipEntryReport> entries; // as the game lists them

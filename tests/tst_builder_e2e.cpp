@@ -325,7 +325,8 @@ void BuilderEndToEndTest::lyingArchiverIsNoSuccess_data()
     QTest::newRow("drops the earlier entries") << QByteArray("rm -f \"$1\"; exec zip -q \"$@\"") << true
                                                << "no longer holds the entry \"notes.txt\" that it held before";
     QTest::newRow("carries a damaged entry over") << ours << true
-                                                  << "the entry \"notes.txt\" of <pk3> is damaged (CRC error)";
+                                                  << "the entry \"notes.txt\" of <pk3> is damaged: its data fails the CRC check\n\n"
+                                                     "The archive already at \"<pk3>\" cannot be updated as it is.";
 }
 
 // Exit code 0 is the archiver's word; only the archive itself counts. After

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             removeExtraBlocks(old.entries()[i].centralExtra, zip64ExtraId, kept);
             try {
                 old.checkCarriable(i);
-                old.copyData(i, [](const unsigned char *, std::size_t) {});
+                old.copyData(i, old.checkData(i), [](const unsigned char *, std::size_t) {});
             } catch (const Failure &) {
             }
         }

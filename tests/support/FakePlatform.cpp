@@ -203,7 +203,7 @@ void FakePlatform::writeArchive(const QString &commandLine)
         QString name = DrivePaths::isDrivePath(argument) && !junkPaths
             ? m_files.paths().relativeToStagingRoot(argument)
             : QFileInfo(QString(argument).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-        report.entries << ZipEntryReport{name, 8, QString()};
+        report.entries << ZipEntryReport{name, 8, ZipFault::None, QString()};
     }
     QDir().mkpath(QFileInfo(archive).path());
     QFile file(archive);
