@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zip_format.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -7,8 +9,12 @@ namespace corvane::zip {
 
 // A problem that ends the run with an exit code and one line on stderr.
 struct Failure : std::runtime_error {
-    Failure(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    Failure(int code, const std::string& message, Problem problem = Problem::none)
+        : std::runtime_error(message), code(code), problem(problem)
+    {
+    }
     int code;
+    Problem problem; // what is wrong with the archive being updated, if that is the failure
 };
 
 } // namespace corvane::zip

@@ -113,7 +113,7 @@ void OldArchive::close() { m_bytes.reset(); }
 
 void OldArchive::refuse(const Finding& finding) const
 {
-    throw Failure(exitcode::badArchive, describe(finding, m_path));
+    throw Failure(exitcode::badArchive, describe(finding, m_path), finding.problem);
 }
 
 void OldArchive::damaged(Problem problem, std::size_t index, std::uint64_t number) const

@@ -4,6 +4,7 @@
 #include "package/SlotFacts.h"
 #include "platform/DesktopPlatform.h"
 #include "support/ScriptedDesktop.h"
+#include "support/CraftedZip.h"
 #include "support/PressStop.h"
 #include "support/TestFiles.h"
 
@@ -163,6 +164,8 @@ private slots:
     void failedZipStageUndoesCreate();
     void dashedReadmeIsAFileToEitherArchiver_data();
     void dashedReadmeIsAFileToEitherArchiver();
+    void uniformLevelshotOverEarlierPackages_data();
+    void uniformLevelshotOverEarlierPackages();
 };
 
 void BuilderEndToEndTest::zipFormMakesBothArchives()
@@ -426,6 +429,57 @@ void BuilderEndToEndTest::dashedReadmeIsAFileToEitherArchiver()
     verifyArchive(path("out/q3dm99.pk3"), sources);
     verifyArchive(path("out/q3dm99.zip"), {{"q3dm99.pk3", readAll(path("out/q3dm99.pk3"))}, {"-q3dm99.txt", readme}});
     QCOMPARE(stagingContents(), QStringList());
+}
+
+
+void BuilderEndToEndTest::uniformLevelshotOverEarlierPackages_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("earlier"); // makes out/q3dm99.pk3 from the folder old/; empty: none
+    QTest::newRow("no earlier package, default level") << 1 << QString();
+    QTest::newRow("no earlier package, level 2") << 2 << QString();
+    QTest::newRow("streamed by Info-ZIP") << 2 << QString("zip -qr - .");
+    QTest::newRow("streamed by Info-ZIP, stored") << 1 << QString("zip -0qr - .");
+}
+
+// A black levelshot unpacks to far more than it takes; an earlier package
+// streamed by Info-ZIP has data descriptors. Create succeeds over both, and
+// every earlier entry is kept byte for byte.
+void BuilderEndToEndTest::uniformLevelshotOverEarlierPackages()
+{
+    QFETCH(int, level);
+    QFETCH(QString, earlier);
+    fill();
+    QByteArray tga(18, '\0');
+    tga[2] = 2; // uncompressed true colour
+    put16(tga, 12, 512);
+    put16(tga, 14, 512);
+    tga[16] = 24;
+    tga += QByteArray(512 * 512 * 3, '\0');
+    write(path("my maps/q3dm99.tga"), tga);
+    setSlot(form->Levelshot, "q3dm99.tga", path("my maps/q3dm99.tga"));
+    sources.remove("levelshots/q3dm99.jpg");
+    sources.insert("levelshots/q3dm99.tga", tga);
+    if (!earlier.isEmpty()) {
+        const QMap<QString, QByteArray> old{{"maps/q3dm98.bsp", QByteArray(300000, '\0') + "IBSP"},
+                                            {"readme-q3dm98.txt", "An earlier map.\r\n"}};
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            write(path("old/" + it.key()), it.value());
+            sources.insert(it.key(), it.value());
+        }
+        sources.insert("maps/", QByteArray()); // Info-ZIP keeps the folder too
+        QProcess zip;
+        zip.setWorkingDirectory(path("old"));
+        zip.setStandardOutputFile(path("out/q3dm99.pk3"));
+        zip.start("sh", {"-c", earlier});
+        QVERIFY(zip.waitForFinished() && zip.exitCode() == 0);
+    }
+    platform->level = level;
+    form->CreateButton_Click();
+    QVERIFY2(platform->messages == QStringList({waitPrompt, success}),
+             qPrintable(platform->messages.join("\n") + platform->details));
+    verifyArchive(path("out/q3dm99.pk3"), sources);
+    QCOMPARE(setAsideContents(), QStringList());
 }
 
 QTEST_MAIN(BuilderEndToEndTest)

@@ -1,9 +1,12 @@
-// Damaged and hostile archives, each through zip.exe (as the package it is to
-// update) and through the archive check (as if an archiver had left it).
+// Damaged, hostile and sound-but-unusual archives, each through zip.exe (as
+// the package it is to update) and through the archive check (as if an
+// archiver had left it). What is found wrong is compared by its code.
 #include "CraftedZip.h"
 #include "TestFiles.h"
 #include "packaging/ArchiveCheck.h"
 #include "platform/ZipInspection.h"
+#include "zip_failure.h"
+#include "zip_old_archive.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,27 +49,30 @@ QByteArray withZip64EndRecord(quint64 entries)
     return bytes;
 }
 
+using zip::Problem;
+
 struct Damage {
     const char *row;
     std::function<QByteArray()> make;
-    int zipExit;           // what zip.exe ends with when asked to add a file to it
-    const char *zipSays;   // in its error output
-    const char *checkSays; // in the check's finding; empty when it passes
+    int zipExit;          // what zip.exe ends with when asked to add a file to it
+    Problem zipFinds;     // what it finds wrong with the archive
+    ZipFault checkFinds;  // what the check finds wrong with it, first
+    bool checkRefuses = true;
 };
 
 const QList<Damage> &damages()
 {
     static const QList<Damage> table{
-        {"healthy", [] { return healthy().bytes(); }, 0, "", ""},
+        {"healthy", [] { return healthy().bytes(); }, 0, Problem::none, ZipFault::None, false},
         {"extra block longer than its field",
          [] {
              CraftedZip zip = healthy();
              zip.entries[1].centralExtra = QByteArray("\x55\x54\xfc\xff" "abcd", 8);
              return zip.bytes();
          },
-         3, "has a damaged extra field", "its extra field is damaged"},
+         3, Problem::extraDamaged, ZipFault::ExtraDamaged},
         {"zip64 end record counting no entries", [] { return withZip64EndRecord(0); }, 3,
-         "its end record and its zip64 end record disagree", "needs zip64"},
+         Problem::zip64Disagrees, ZipFault::BytesBeforeEntries},
         {"end record counting one entry fewer",
          [] {
              CraftedZip zip = healthy();
@@ -75,9 +81,9 @@ const QList<Damage> &damages()
              put16(bytes, zip.endRecord() + 10, 2);
              return bytes;
          },
-         3, "holds more than the 2 entries its end record counts", "holds more than the 2 entries"},
+         3, Problem::directoryLonger, ZipFault::DirectoryLonger},
         {"two archives joined", [] { return healthy().bytes() + healthy().bytes(); }, 3,
-         "bytes of something else before its entries", "bytes before its entries that belong to none"},
+         Problem::bytesBeforeEntries, ZipFault::BytesBeforeEntries},
         {"deflated entry declared empty",
          [] {
              CraftedZip zip = healthy();
@@ -88,7 +94,7 @@ const QList<Damage> &damages()
              }
              return bytes;
          },
-         3, "maps/q3dm99.bsp\" of", "it unpacks to more than its declared 0 bytes"},
+         3, Problem::unpacksLarger, ZipFault::UnpacksLarger},
         {"flipped bit ends the deflate stream early",
          [] {
              CraftedZip zip;
@@ -99,7 +105,7 @@ const QList<Damage> &damages()
              bytes[data] = char(bytes[data] | 1); // the first block becomes the last
              return bytes;
          },
-         3, "is damaged", "its data goes on after its deflate stream ends"},
+         3, Problem::unpacksSmaller, ZipFault::DataAfterStream},
         {"stored entry with a bad CRC",
          [] {
              CraftedZip zip = healthy();
@@ -107,14 +113,14 @@ const QList<Damage> &damages()
              bytes[zip.localHeader(0) + 30 + 21 + 100] = 'X';
              return bytes;
          },
-         3, "levelshots/q3dm99.jpg\" of", "its data fails the CRC check"},
+         3, Problem::crcFails, ZipFault::CrcFails},
         {"NUL in a name",
          [] {
              CraftedZip zip = healthy();
              zip.add(QByteArray("maps/q3dm99.bsp\0.txt", 20), "hidden");
              return zip.bytes();
          },
-         3, "has a NUL byte in its name", "its name holds a NUL byte"},
+         3, Problem::nulInName, ZipFault::NulInName},
         {"local header for another name",
          [] {
              CraftedZip zip = healthy();
@@ -122,7 +128,7 @@ const QList<Damage> &damages()
              bytes[zip.localHeader(2) + 30] = 'S';
              return bytes;
          },
-         3, "has a local header for another name", "its local header has another name"},
+         3, Problem::localNameDiffers, ZipFault::LocalNameDiffers},
         {"entries overlapping",
          [] {
              CraftedZip zip;
@@ -131,14 +137,14 @@ const QList<Damage> &damages()
              put32(bytes, zip.centralHeader(1) + 42, 0);
              return bytes;
          },
-         3, "overlap", "overlap"},
+         3, Problem::headersOverlap, ZipFault::EntriesOverlap},
         {"comment holding an end record",
          [] {
              CraftedZip zip = healthy();
              zip.comment = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
              return zip.bytes();
          },
-         3, "its comment holds a second end-of-directory record", "its comment holds a second end record"},
+         3, Problem::secondEndRecord, ZipFault::SecondEndRecord},
         {"entry asking for a newer zip reader",
          [] {
              CraftedZip zip = healthy();
@@ -147,7 +153,7 @@ const QList<Damage> &damages()
              put16(bytes, zip.centralHeader(0) + 6, 45);
              return bytes;
          },
-         0, "", "asks for a zip reader of version 4.5"},
+         0, Problem::none, ZipFault::NewerReader},
         {"bzip2 entry",
          [] {
              CraftedZip zip = healthy();
@@ -156,7 +162,130 @@ const QList<Damage> &damages()
              put16(bytes, zip.centralHeader(2) + 10, 12);
              return bytes;
          },
-         3, "uses compression method 12", "uses compression method 12"},
+         3, Problem::unreadableMethod, ZipFault::None},
+        {"end record out of the game's reach",
+         [] {
+             CraftedZip zip = healthy();
+             zip.comment = QByteArray(65514, 'c');
+             return zip.bytes();
+         },
+         3, Problem::endOutOfGameReach, ZipFault::NoEndForGame},
+        {"zip64 locator naming a second disk",
+         [] {
+             QByteArray bytes = withZip64EndRecord(3);
+             put32(bytes, bytes.lastIndexOf(QByteArray("PK\x06\x07", 4)) + 4, 1);
+             return bytes;
+         },
+         3, Problem::spansDisks, ZipFault::BytesBeforeEntries},
+        {"end record missing its zip64 end record",
+         [] {
+             CraftedZip zip = healthy();
+             QByteArray bytes = zip.bytes();
+             put32(bytes, zip.endRecord() + 16, 0xFFFFFFFF);
+             return bytes;
+         },
+         3, Problem::zip64EndMissing, ZipFault::DirectoryMisplaced},
+    };
+    return table;
+}
+
+// Packages the game reads whole, laid out as the tools mappers use lay them
+// out, or with a field the game does not rely on changed.
+struct Sound {
+    const char *row;
+    std::function<CraftedZip()> make;
+    bool wholeForReaders = true; // unzip and 7-Zip read it without a warning
+};
+
+CraftedZip described(CraftedZip::Descriptor descriptor, bool crc, bool compressedSize, bool size)
+{
+    CraftedZip zip = healthy();
+    for (CraftedZip::Entry &entry : zip.entries) {
+        entry.descriptor = descriptor;
+        entry.localCrc = crc;
+        entry.localCompressedSize = compressedSize;
+        entry.localSize = size;
+    }
+    return zip;
+}
+
+const QList<Sound> &sounds()
+{
+    using D = CraftedZip::Descriptor;
+    static const QList<Sound> table{
+        {"descriptors with signature, local sizes kept (Explorer)",
+         [] { return described(D::Signed, false, true, true); }},
+        {"descriptors without signature, local fields 0 (Info-ZIP streamed)",
+         [] { return described(D::Unsigned, false, false, false); }},
+        {"descriptors, local size kept, extra fields, a resource fork (macOS)",
+         [] {
+             CraftedZip zip = described(D::Signed, false, false, true);
+             zip.add("__MACOSX/levelshots/._q3dm99.jpg", QByteArray(4096, 'r'), true);
+             for (CraftedZip::Entry &entry : zip.entries) {
+                 entry.localExtra = QByteArray("\x55\x54\x09\x00\x03\x01\x02\x03\x04\x05\x06\x07\x08", 13);
+                 entry.centralExtra = QByteArray("\x55\x54\x05\x00\x03\x01\x02\x03\x04", 9);
+             }
+             return zip;
+         }},
+        {"comment length short of the comment, bytes after the end",
+         [] {
+             CraftedZip zip = healthy();
+             zip.comment = "made by hand";
+             zip.commentLength = 4;
+             zip.trailing = QByteArray("\0\0 signed by a tool", 20);
+             return zip;
+         }},
+        {"comment length past the end of the file",
+         [] {
+             CraftedZip zip = healthy();
+             zip.comment = "cut";
+             zip.commentLength = 40;
+             return zip;
+         }},
+        {"self-extractor stub, offsets counting it",
+         [] {
+             CraftedZip zip = healthy();
+             zip.stub = "MZ" + QByteArray(5000, '\x90');
+             return zip;
+         }},
+        {"times, disk numbers and stray extra bytes the game ignores",
+         [] {
+             CraftedZip zip = healthy();
+             zip.entries[0].localTime = 0x6021;
+             zip.entries[1].disk = 1;
+             zip.entries[2].disk = 0xFFFF;
+             zip.entries[1].centralExtra = QByteArray("\x55\x54\x05\x00\x03\x01\x02\x03\x04\xab\xcd", 11);
+             zip.entries[2].localExtra = QByteArray("\xab\xcd\xef", 3);
+             return zip;
+         }},
+        {"entry comments holding an end-record signature and binary bytes",
+         [] {
+             CraftedZip zip = healthy();
+             zip.entries[0].comment = QByteArray("PK\x05\x06\xff\x00\x01", 7);
+             zip.entries[2].comment = QByteArray("\x00\x7f\x80\xff", 4);
+             zip.comment = "an archive comment";
+             return zip;
+         }},
+        {"two entries of one name",
+         [] {
+             CraftedZip zip = healthy();
+             zip.add("maps/q3dm99.bsp", "an older map", true);
+             return zip;
+         }},
+        {"compressed size beyond its deflate stream",
+         [] {
+             CraftedZip zip = healthy();
+             zip.entries[1].slack = "JUNK!";
+             return zip;
+         },
+         false},
+        {"an entry ending in 1 MiB of zeros, one unpacking to 64 times the check's buffer",
+         [] {
+             CraftedZip zip = healthy();
+             zip.add("levelshots/black.tga", noisyText(20000) + QByteArray(1 << 20, '\0'), true);
+             zip.add("maps/empty.bsp", QByteArray(16 << 20, '\0'), true);
+             return zip;
+         }},
     };
     return table;
 }
@@ -167,6 +296,44 @@ QString checkFinding(const QString &path)
     return archiveProblem(path, std::nullopt, FileStamp{1, 1, 1}, report, {}, {}).value_or(QString());
 }
 
+ZipFault firstFault(const ZipReport &report)
+{
+    if (report.fault != ZipFault::None)
+        return report.fault;
+    for (const ZipEntryReport &entry : report.entries)
+        if (entry.fault != ZipFault::None)
+            return entry.fault;
+    return ZipFault::None;
+}
+
+// What zip.exe finds reading the archive and carrying every entry of it.
+Problem carryingFinds(const QByteArray &bytes)
+{
+    try {
+        zip::OldArchive old;
+        old.open(std::make_unique<zip::MemoryBytes>(bytes.constData(), std::size_t(bytes.size())), "q3dm99.pk3");
+        for (std::size_t i = 0; i < old.entries().size(); ++i) {
+            old.checkCarriable(i);
+            old.copyData(i, old.checkData(i), [](const unsigned char *, std::size_t) {});
+        }
+    } catch (const zip::Failure &failure) {
+        return failure.problem;
+    }
+    return Problem::none;
+}
+
+QByteArray run(const QString &program, const QStringList &arguments, int *code = nullptr,
+               const QString &folder = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    if (code)
+        *code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput() + process.readAllStandardError();
+}
+
 } // namespace
 
 class DamagedArchivesTest : public QObject {
@@ -175,6 +342,8 @@ class DamagedArchivesTest : public QObject {
 private slots:
     void zipExeAndCheck_data();
     void zipExeAndCheck();
+    void soundPackagesAreCarried_data();
+    void soundPackagesAreCarried();
     void zip64FromInfoZipIsCarriedPlain();
 };
 
@@ -196,39 +365,67 @@ void DamagedArchivesTest::zipExeAndCheck()
     write(dir.filePath("stage/new.txt"), "added now\n");
 
     // As the finished package of an archiver run.
-    const QString finding = checkFinding(archive);
-    if (QByteArray(damage.checkSays).isEmpty())
-        QCOMPARE(finding, QString());
-    else
-        QVERIFY2(finding.contains(QLatin1String(damage.checkSays)), qPrintable(finding));
+    QCOMPARE(firstFault(inspectZipFile(archive, ZipDepth::Whole)), damage.checkFinds);
+    QCOMPARE(checkFinding(archive).isEmpty(), !damage.checkRefuses);
 
     // As the package zip.exe is to update.
-    QProcess zip;
-    zip.setWorkingDirectory(dir.filePath("stage"));
-    zip.start(QStringLiteral(CORVANE_BINARY_DIR "/zip.exe"), {"-q", archive, "new.txt"});
-    QVERIFY(zip.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(zip.readAllStandardError());
-    QCOMPARE(zip.exitCode(), damage.zipExit);
-    QVERIFY2(errors.contains(QLatin1String(damage.zipSays)), qPrintable(errors));
+    QCOMPARE(carryingFinds(bytes), damage.zipFinds);
+    int code = -1;
+    const QString errors = QString::fromUtf8(
+        run(CORVANE_BINARY_DIR "/zip.exe", {"-q", archive, "new.txt"}, &code, dir.filePath("stage")));
+    QVERIFY2(code == damage.zipExit, qPrintable(errors));
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"q3dm99.pk3"});
     if (damage.zipExit != 0) {
         QCOMPARE(readAll(archive), bytes);
         return;
     }
     // Every old entry carried, byte for byte, and the new one added.
-    QProcess unzip;
-    unzip.start("unzip", {"-Z1", archive});
-    QVERIFY(unzip.waitForFinished());
-    QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+    QCOMPARE(QString::fromUtf8(run("unzip", {"-Z1", archive})).split('\n', Qt::SkipEmptyParts),
              QStringList({"levelshots/q3dm99.jpg", "maps/q3dm99.bsp", "scripts/q3dm99.arena", "new.txt"}));
     const QList<QPair<QString, QByteArray>> contents{
         {"levelshots/q3dm99.jpg", shot}, {"maps/q3dm99.bsp", bsp}, {"scripts/q3dm99.arena", arena},
         {"new.txt", "added now\n"}};
-    for (const auto &[name, content] : contents) {
-        unzip.start("unzip", {"-p", archive, name});
-        QVERIFY(unzip.waitForFinished());
-        QCOMPARE(unzip.readAllStandardOutput(), content);
+    for (const auto &[name, content] : contents)
+        QCOMPARE(run("unzip", {"-p", archive, name}), content);
+    QCOMPARE(checkFinding(archive), QString());
+}
+
+void DamagedArchivesTest::soundPackagesAreCarried_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < sounds().size(); ++i)
+        QTest::newRow(sounds()[i].row) << i;
+}
+
+// Each one read by the check as the game reads it, and updated by zip.exe
+// with every entry carried byte for byte into a package every reader reads.
+void DamagedArchivesTest::soundPackagesAreCarried()
+{
+    QFETCH(int, index);
+    const Sound &sound = sounds()[index];
+    CraftedZip zip = sound.make();
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("q3dm99.pk3");
+    write(archive, zip.bytes());
+    write(dir.filePath("stage/new.txt"), "added now\n");
+    if (sound.wholeForReaders)
+        QCOMPARE(checkFinding(archive), QString());
+
+    int code = -1;
+    const QByteArray said = run(CORVANE_BINARY_DIR "/zip.exe", {"-q", archive, "new.txt"}, &code, dir.filePath("stage"));
+    QVERIFY2(code == 0, said.constData());
+    QStringList names;
+    QMap<QString, QByteArray> contents{{"new.txt", "added now\n"}};
+    for (const CraftedZip::Entry &entry : std::as_const(zip.entries)) {
+        names << QString::fromUtf8(entry.name);
+        contents[names.last()] += entry.content; // unzip -p gives each entry of a name
     }
+    names << "new.txt";
+    QCOMPARE(QString::fromUtf8(run("unzip", {"-Z1", archive})).split('\n', Qt::SkipEmptyParts), names);
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+        QCOMPARE(run("unzip", {"-p", archive, it.key()}), it.value());
+    run("unzip", {"-tq", archive}, &code);
+    QCOMPARE(code, 0);
     QCOMPARE(checkFinding(archive), QString());
 }
 

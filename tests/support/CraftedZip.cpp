@@ -37,7 +37,11 @@ void put32(QByteArray &bytes, qsizetype at, quint32 value)
 
 CraftedZip &CraftedZip::add(const QByteArray &name, const QByteArray &content, bool deflated)
 {
-    entries.append({name, content, deflated, {}, 1 << 30});
+    Entry entry;
+    entry.name = name;
+    entry.content = content;
+    entry.deflated = deflated;
+    entries.append(entry);
     return *this;
 }
 
@@ -65,45 +69,57 @@ QByteArray CraftedZip::deflate(const QByteArray &data, int blockSize)
 
 QByteArray CraftedZip::bytes()
 {
-    QByteArray out;
+    QByteArray out = stub;
     QByteArray directory;
     m_local.clear();
     m_central.clear();
     QList<qsizetype> offsets;
     for (const Entry &entry : std::as_const(entries)) {
-        const QByteArray data = entry.deflated ? deflate(entry.content, entry.deflateBlock) : entry.content;
+        const QByteArray data =
+            (entry.deflated ? deflate(entry.content, entry.deflateBlock) : entry.content) + entry.slack;
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(entry.content.constData()),
                                           uInt(entry.content.size())));
         const quint16 method = entry.deflated ? 8 : 0;
+        const bool described = entry.descriptor != Descriptor::None;
         auto header = [&](QByteArray &to, bool central) {
+            const bool deferred = described && !central;
             append32(to, central ? 0x02014b50 : 0x04034b50);
             if (central)
                 append16(to, 0x0314);
             append16(to, entry.deflated ? 20 : 10);
-            append16(to, 0);               // flags
+            append16(to, described ? 8 : 0); // flags
             append16(to, method);
-            append16(to, 0x6000);          // 12:00
+            append16(to, central ? 0x6000 : entry.localTime);
             append16(to, (45 << 9) | (6 << 5) | 1); // 2025-06-01
-            append32(to, crc);
-            append32(to, quint32(data.size()));
-            append32(to, quint32(entry.content.size()));
+            append32(to, deferred && !entry.localCrc ? 0 : crc);
+            append32(to, deferred && !entry.localCompressedSize ? 0 : quint32(data.size()));
+            append32(to, deferred && !entry.localSize ? 0 : quint32(entry.content.size()));
             append16(to, quint16(entry.name.size()));
-            append16(to, quint16(central ? entry.centralExtra.size() : 0));
+            append16(to, quint16(central ? entry.centralExtra.size() : entry.localExtra.size()));
         };
         m_local << out.size();
         offsets << out.size();
         header(out, false);
         out += entry.name;
+        out += entry.localExtra;
         out += data;
+        if (described) {
+            if (entry.descriptor == Descriptor::Signed)
+                append32(out, 0x08074b50);
+            append32(out, crc);
+            append32(out, quint32(data.size()));
+            append32(out, quint32(entry.content.size()));
+        }
         m_central << directory.size();
         header(directory, true);
-        append16(directory, 0);          // comment
-        append16(directory, 0);          // disk
+        append16(directory, quint16(entry.comment.size()));
+        append16(directory, entry.disk);
         append16(directory, 0);          // internal attributes
         append32(directory, 0100644u << 16);
         append32(directory, quint32(offsets.last()));
         directory += entry.name;
         directory += entry.centralExtra;
+        directory += entry.comment;
     }
     const qsizetype directoryOffset = out.size();
     for (qsizetype &at : m_central)
@@ -117,8 +133,9 @@ QByteArray CraftedZip::bytes()
     append16(out, quint16(entries.size()));
     append32(out, quint32(directory.size()));
     append32(out, quint32(directoryOffset));
-    append16(out, quint16(comment.size()));
+    append16(out, quint16(commentLength < 0 ? comment.size() : commentLength));
     out += comment;
+    out += trailing;
     return out;
 }
 
