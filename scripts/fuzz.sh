@@ -3,7 +3,9 @@
 # and UndefinedBehaviorSanitizer, starting from the seed corpus
 # tests/fuzz/seeds.py makes and from what earlier runs found
 # (build-fuzz/corpus/). A crash, a hang (10 s on one input), a leak or a
-# sanitizer report fails; its input is kept in build-fuzz/artifacts/.
+# sanitizer report fails; its input is kept in build-fuzz/artifacts/. Inputs
+# may be larger than the readers' 256 KiB buffers, and the zip signatures are
+# given as a dictionary.
 #   sh scripts/fuzz.sh [SECONDS]
 set -eu
 cd "$(dirname "$0")/.."
@@ -19,7 +21,8 @@ for target in fuzz_old_archive fuzz_archive_check; do
   mkdir -p "$build/corpus/$target"
   echo "fuzz.sh: $target for $seconds s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=70000 \
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=400000 \
+      -dict=tests/fuzz/zip.dict \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$build/corpus/$target" "$build/seeds" \
       2>"$build/$target.log" || { tail -60 "$build/$target.log" >&2; echo "fuzz.sh: $target failed" >&2; exit 1; }
   grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$build/$target.log" | sed "s/^/fuzz.sh: $target /"

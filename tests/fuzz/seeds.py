@@ -50,6 +50,24 @@ def python_archives():
         for entry, data in files.items():
             z.writestr(entry, data)
     made["python_descriptors.zip"] = bytes(stream.data)
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for entry, data in files.items():
+            info = zipfile.ZipInfo(entry)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.comment = b"PK\x05\x06\xff\x00 binary"
+            info.extra = b"UT\x05\x00\x01\x00\x00\x00\x00\xab\xcd"
+            z.writestr(info, data)
+    made["python_entry_comments.zip"] = buffer.getvalue()
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("levelshots/black.tga", bytes(18) + bytes(3 << 20))
+        z.writestr("maps/tail.bsp", b"IBSP" + bytes(range(256)) * 64 + bytes(1 << 20))
+    made["python_large_entries.zip"] = buffer.getvalue()
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("maps/stored.bsp", bytes(range(256)) * 1200)
+    made["python_large_stored.zip"] = buffer.getvalue()
     made["empty.zip"] = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0, 0, 0, 0, 0)
     return made
 
@@ -69,6 +87,30 @@ def tool_archives(zip_exe):
             subprocess.run([program, *args, archive, "maps/a.bsp", "a.txt"], cwd=work, check=True)
             with open(archive, "rb") as f:
                 made[name] = f.read()
+    return made
+
+
+def unusual(archives, work_files):
+    """Sound packages with the fields the game ignores in use: data
+    descriptors, a stub, bytes after the end, comments and extra fields, and
+    entries that unpack to more than a reader's buffer."""
+    made = {}
+    plain = archives["infozip.zip"]
+    made["trailing.zip"] = plain + b"\0\0 trailing bytes"
+    with tempfile.TemporaryDirectory() as work:
+        for name, data in work_files.items():
+            os.makedirs(os.path.dirname(os.path.join(work, name)) or work, exist_ok=True)
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+        for name, args in [("infozip_streamed.zip", ["-qr", "-"]), ("infozip_streamed_stored.zip", ["-0qr", "-"])]:
+            made[name] = subprocess.run(["zip", *args, "."], cwd=work, check=True, capture_output=True).stdout
+        stubbed = os.path.join(work, "..", os.path.basename(work) + "-sfx.zip")
+        with open(stubbed, "wb") as f:
+            f.write(b"MZ" + b"\x90" * 300 + plain)
+        subprocess.run(["zip", "-qA", stubbed], check=True)
+        with open(stubbed, "rb") as f:
+            made["stub_adjusted.zip"] = f.read()
+        os.remove(stubbed)
     return made
 
 
@@ -99,6 +141,7 @@ def main():
     os.makedirs(args.output, exist_ok=True)
     archives = python_archives()
     archives.update(tool_archives(os.path.abspath(args.zip)))
+    archives.update(unusual(archives, {"maps/a.bsp": b"IBSP" + bytes(range(256)) * 3, "a.txt": b"readme\n"}))
     archives.update(damaged(archives))
     for name, data in sorted(archives.items()):
         with open(os.path.join(args.output, name), "wb") as f:
