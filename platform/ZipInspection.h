@@ -6,14 +6,13 @@ class QIODevice;
 
 namespace corvane {
 
-// Reads a zip archive as the game reads it and checks it as strictly as a
-// package can be checked: its entries as the game lists them; one end record,
-// found where the game looks and ending the file; a directory of exactly the
-// counted entries right before it; each local header saying what its
-// directory entry says; the entries one after another from the first byte,
-// none overlapping; no zip64; and every entry's data unpacked whole, to its
-// size and CRC. This reader shares no code with the archiver that wrote the
-// archive; libzip, read for a second opinion, must agree with it.
+// Reads a zip archive as the game reads it and checks what the game relies
+// on: its entries as the game lists them; the end record found where the game
+// looks; a directory of exactly the counted entries; each local header saying
+// what the game compares with its directory entry; no entry's data reaching
+// into the next or the directory; no zip64; and every entry's data unpacked
+// whole, to its size and CRC. This reader shares no code with the archiver
+// that wrote the archive; libzip, read for a second opinion, must agree with it.
 // A listing stops once the entries are known, before any data is read.
 enum class ZipDepth { Listing, Whole };
 
