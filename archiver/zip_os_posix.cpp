@@ -211,6 +211,16 @@ void TemporaryFile::commit(const std::string& target, std::uint32_t mode)
         throw Failure(exitcode::cannotWrite, "could not replace " + target + " (" + lastErrorText() + ")");
     g_tempArmed = 0;
     m_kept = true;
+    // The new name is durable only once its folder is: until then a power
+    // cut may bring the old archive back after "success".
+    const std::string::size_type slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = directory >= 0 && ::fsync(directory) == 0;
+    if (directory >= 0)
+        ::close(directory);
+    if (!synced)
+        throw Failure(exitcode::cannotWrite, "could not make " + target + " durable (" + lastErrorText() + ")");
 }
 
 void installStopHandlers()

@@ -314,7 +314,7 @@ QString Build::putBackEarlier()
             continue;
         }
         QString error;
-        if (m_platform.copyFile(earlier.copy, earlier.archivePath, &error)) {
+        if (m_platform.putBack(earlier.copy, earlier.archivePath, &error)) {
             done << QStringLiteral("\"%1\" is as it was before Create.").arg(shown);
         } else {
             // The copy is now the only one: it stays where it is.

@@ -62,6 +62,11 @@ bool DesktopPlatform::copyFile(const QString &from, const QString &to, QString *
     return m_files.copyFile(from, to, error);
 }
 
+bool DesktopPlatform::putBack(const QString &copy, const QString &path, QString *error)
+{
+    return m_files.copyDurably(copy, path, error);
+}
+
 bool DesktopPlatform::deleteFile(const QString &path)
 {
     return m_files.deleteFile(path);

@@ -1,5 +1,6 @@
 #include "platform/LocalFileSystem.h"
 
+#include "platform/DurableFile.h"
 #include "platform/ZipInspection.h"
 
 #include <QDateTime>
@@ -91,6 +92,19 @@ bool LocalFileSystem::copyFile(const QString &from, const QString &to, QString *
     return true;
 }
 
+// A package put back, or the copy that may become the only one of it, must
+// outlive a power cut; a staged copy need not.
+bool LocalFileSystem::copyDurably(const QString &from, const QString &to, QString *error) const
+{
+    if (!copyFile(from, to, error))
+        return false;
+    if (!makeDurable(m_paths.resolve(to))) {
+        setError(error, QStringLiteral("it could not be written through to the disk"));
+        return false;
+    }
+    return true;
+}
+
 std::optional<FileStamp> LocalFileSystem::fileStamp(const QString &path) const
 {
     const QFileInfo info(m_paths.resolve(path));
@@ -125,7 +139,7 @@ std::optional<QString> LocalFileSystem::setAside(const QString &path, QString *e
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = base + QLatin1Char('-') + QString::number(n);
-    if (!copyFile(path, copy, error)) {
+    if (!copyDurably(path, copy, error)) {
         QFile::remove(copy);
         return std::nullopt;
     }

@@ -17,6 +17,7 @@ public:
     const DrivePaths &paths() const { return m_paths; }
 
     bool copyFile(const QString &from, const QString &to, QString *error) const;
+    bool copyDurably(const QString &from, const QString &to, QString *error) const;
     bool deleteFile(const QString &path) const;
     bool makeFolder(const QString &path, QString *error) const;
     bool removeEmptyFolder(const QString &path) const;

@@ -133,6 +133,9 @@ public:
 
     // File system.
     virtual bool copyFile(const QString &from, const QString &to, QString *error) = 0; // replaces
+    // Copies a set-aside copy back over path, durably: a power cut after it
+    // returns true cannot undo it.
+    virtual bool putBack(const QString &copy, const QString &path, QString *error) = 0;
     virtual bool deleteFile(const QString &path) = 0;
     virtual bool makeFolder(const QString &path, QString *error) = 0;
     virtual bool removeEmptyFolder(const QString &path) = 0;

@@ -107,6 +107,12 @@ bool FakePlatform::copyFile(const QString &from, const QString &to, QString *err
     return m_files.copyFile(from, to, error);
 }
 
+bool FakePlatform::putBack(const QString &copy, const QString &path, QString *error)
+{
+    record(QStringLiteral("putBack %1 -> %2").arg(copy, path));
+    return m_files.copyDurably(copy, path, error);
+}
+
 bool FakePlatform::deleteFile(const QString &path)
 {
     record(QStringLiteral("deleteFile ") + path);

@@ -62,6 +62,7 @@ public:
     QString settingsLocation() const override;
 
     bool copyFile(const QString &from, const QString &to, QString *error) override;
+    bool putBack(const QString &copy, const QString &path, QString *error) override;
     bool deleteFile(const QString &path) override;
     bool makeFolder(const QString &path, QString *error) override;
     bool removeEmptyFolder(const QString &path) override;
