@@ -102,13 +102,23 @@ struct Directory {
     bool zip64 = false;
 };
 
-// The last end-record signature in the window, as the game searches.
-std::optional<std::size_t> lastSignature(std::string_view tail, std::size_t windowStart)
+std::string bytesOf(std::uint32_t value)
 {
-    std::string needle(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        needle[i] = static_cast<char>((signature::endRecord >> (8 * i)) & 0xFF);
-    const std::size_t at = tail.rfind(needle);
+    std::string bytes;
+    Appender(bytes).field(value);
+    return bytes;
+}
+
+const std::string endNeedle = bytesOf(signature::endRecord);
+
+// The last end-record signature before `before` in the window, as the game
+// searches.
+std::optional<std::size_t> lastSignature(std::string_view tail, std::size_t windowStart,
+                                         std::size_t before = std::string_view::npos)
+{
+    if (before == 0)
+        return std::nullopt;
+    const std::size_t at = tail.rfind(endNeedle, before == std::string_view::npos ? before : before - 1);
     if (at == std::string_view::npos || at < windowStart)
         return std::nullopt;
     return at;
@@ -177,10 +187,10 @@ Finding readEndRecords(ArchiveBytes& bytes, Directory& directory)
     readRecord(cursor, record);
     // Another record further back whose comment reaches exactly to the end
     // is the one its maker wrote, and the one the game reads lies in it.
-    for (std::size_t earlier = *at; earlier-- > gameStart;) {
+    for (auto earlier = lastSignature(tail, gameStart, *at); earlier; earlier = lastSignature(tail, gameStart, *earlier)) {
         EndRecord other;
-        Cursor look(std::string_view(tail).substr(earlier));
-        if (readRecord(look, other) && tailSize - earlier - EndRecord::bytes == other.commentBytes)
+        Cursor look(std::string_view(tail).substr(*earlier));
+        if (readRecord(look, other) && tailSize - *earlier - EndRecord::bytes == other.commentBytes)
             return found(Problem::secondEndRecord);
     }
     // What the record says its comment is, as far as the file holds it;
