@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <zip.h>
 #include <zlib.h>
@@ -112,7 +113,8 @@ private:
             fail(ZipFault::EndUnreadable);
             return false;
         }
-        const QByteArray signature("PK\x05\x06", 4);
+        QByteArray signature(4, '\0');
+        qToLittleEndian(zipsig::end, signature.data());
         const qint64 found = window->lastIndexOf(signature);
         ZipEndRecord end;
         ZipCursor cursor(*window, found);
