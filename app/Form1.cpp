@@ -6,6 +6,7 @@
 #include "package/ExtraFilesTree.h"
 #include "package/SlotFacts.h"
 #include "package/SlotPickers.h"
+#include "packaging/CreateRecovery.h"
 #include "packaging/DirExists.h"
 #include "packaging/PackageBuilder.h"
 #include "packaging/SaveLocationPicker.h"
@@ -375,6 +376,9 @@ void Form1::Form_Activate()
     setTag(file, QStringLiteral("1"));
     addExtraFilesRoots(TreeView1);
     applySettingsRecord(m_store, settingsControls());
+    // Before the first Create can be asked for, so that nothing a crashed
+    // one left stands in its way.
+    recoverEndedCreates(m_platform);
 }
 
 void Form1::CreateButton_Click()

@@ -5,6 +5,7 @@
 #include "packaging/ArchiveCheck.h"
 #include "packaging/CmpOptions.h"
 #include "packaging/CommandLines.h"
+#include "packaging/CreateJournal.h"
 #include "packaging/DirExists.h"
 #include "packaging/InputSafety.h"
 #include "platform/Platform.h"
@@ -97,9 +98,12 @@ private:
     ArchiverInputs archiverInputs() const;
     bool wasCreated(const StagingFolder *folder) const;
 
+    bool note(const JournalStep &step);
+
     Platform &m_platform;
     const SettingsStore &m_store;
     const PackageDescription &m_d;
+    CreateJournal m_journal{m_platform}; // removed when the build ends, however it ends
     std::vector<StagingMark> m_folders;
     std::vector<StagedSlot> m_staged; // copies this build made, in copy order
     std::vector<Earlier> m_earlier;
@@ -167,12 +171,26 @@ bool Build::checkStagingPlaces(const std::vector<StagedSlot> &copies)
     return true;
 }
 
+// A crash after this leaves the step to the next start to undo.
+bool Build::note(const JournalStep &step)
+{
+    QString error;
+    if (m_journal.note(step, &error))
+        return true;
+    failBuild(QStringLiteral("Corvane could not note in its journal what it is about to make: %1.").arg(error));
+    return false;
+}
+
 bool Build::createFolders()
 {
     for (StagingMark &mark : m_folders) {
         if (!mark.created)
             continue;
         const QString path = QLatin1String(mark.folder->createPath);
+        if (!note({JournalStep::Kind::Folder, path, {}, std::nullopt, 0})) {
+            mark.created = false;
+            return false;
+        }
         QString error;
         if (!m_platform.makeFolder(path, &error)) {
             mark.created = false;
@@ -187,6 +205,8 @@ bool Build::createFolders()
 bool Build::stageFiles(const std::vector<StagedSlot> &copies)
 {
     for (const StagedSlot &copy : copies) {
+        if (!note({JournalStep::Kind::Staged, copy.target, slotPath(copy.box), std::nullopt, 0}))
+            return false;
         QString error;
         if (!m_platform.copyFile(slotPath(copy.box), copy.target, &error)) {
             failBuild(QStringLiteral("The %1 \"%2\" could not be copied to \"%3\": %4.")
@@ -285,6 +305,13 @@ bool Build::setAsideEarlier(const QString &archivePath)
             return false;
         }
         earlier.copy = *copy;
+        QString noteError;
+        if (!m_journal.note({JournalStep::Kind::Aside, earlier.copy, archivePath, earlier.stamp, 0}, &noteError)) {
+            m_platform.deleteFile(earlier.copy);
+            failBuild(QStringLiteral("Corvane could not note in its journal what it is about to make: %1.")
+                          .arg(noteError));
+            return false;
+        }
     }
     m_earlier.push_back(earlier);
     return true;
@@ -357,6 +384,10 @@ std::optional<QString> Build::runArchiver(const ArchiveRun &run)
         const ProcessOutcome notStarted{false, false, -1, process->startError()};
         return failureDetails(notStarted, run.commandLine);
     }
+    // Noted once it runs, when its id is known; should that fail, the wait
+    // below still removes what it leaves.
+    QString noteError;
+    m_journal.note({JournalStep::Kind::Archiver, run.archivePath, {}, std::nullopt, process->taskId()}, &noteError);
     if (run.askToWait)
         message(QStringLiteral("Please press OK when the archiver has finished processing files."), FlagsInformation);
     // The staged copies must outlive the archiver's reading of them, and only

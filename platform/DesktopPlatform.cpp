@@ -38,6 +38,7 @@ QMessageBox::Icon iconFor(int flags)
 DesktopPlatform::DesktopPlatform(const DesktopPlatformConfig &config)
     : m_settings(config.settingsFile)
     , m_files(DrivePaths(config.dataFolder.isEmpty() ? defaultDataFolder() : config.dataFolder, config.stagingFolders))
+    , m_journals(m_files.paths().dataFolder() + QLatin1String("/journal"))
     , m_programFolder(config.programFolder)
 {
 }
@@ -127,6 +128,20 @@ QString DesktopPlatform::displayPath(const QString &path) const
 {
     return m_files.displayPath(path);
 }
+
+bool DesktopPlatform::writeJournal(const QByteArray &contents, QString *error)
+{
+    return m_journals.write(contents, error);
+}
+
+std::vector<LeftJournal> DesktopPlatform::leftJournals() { return m_journals.left(); }
+
+void DesktopPlatform::settleJournal(const QString &id, const QByteArray &remaining)
+{
+    m_journals.settle(id, remaining);
+}
+
+bool DesktopPlatform::processRuns(qint64 id) { return processIdRuns(id); }
 
 std::unique_ptr<LaunchedProcess> DesktopPlatform::launch(const QString &commandLine, WindowStyle style)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JournalFolder.h"
 #include "platform/LocalFileSystem.h"
 #include "platform/Platform.h"
 #include "platform/SettingsFile.h"
@@ -37,7 +38,12 @@ public:
     QString programFolder() const override;
     QString displayPath(const QString &path) const override;
 
+    bool writeJournal(const QByteArray &contents, QString *error) override;
+    std::vector<LeftJournal> leftJournals() override;
+    void settleJournal(const QString &id, const QByteArray &remaining) override;
+
     std::unique_ptr<LaunchedProcess> launch(const QString &commandLine, WindowStyle style) override;
+    bool processRuns(qint64 id) override;
 
     int messageBox(const QString &text, int flags, const QString &title, const QString &details) override;
     std::optional<OpenFileResult> openFile(const OpenFileRequest &request) override;
@@ -49,6 +55,7 @@ public:
 private:
     SettingsFile m_settings;
     LocalFileSystem m_files;
+    JournalFolder m_journals;
     QString m_programFolder;
 };
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -101,6 +102,12 @@ struct ZipReport {
     QStringList names() const;
 };
 
+// A journal that a Corvane which ended without finishing it left.
+struct LeftJournal {
+    QString id;
+    QByteArray contents;
+};
+
 // The Open-file dialog's flags.
 constexpr int OpenFileNoReadOnlyBox = 0x4;
 constexpr int OpenFileMustExist = 0x1000;
@@ -156,8 +163,20 @@ public:
     // The path as the user knows it on this machine, for messages.
     virtual QString displayPath(const QString &path) const = 0;
 
+    // The journal of what this Corvane's Create is about to make, kept in the
+    // program's own folder: written through to the disk before it returns
+    // true; empty contents remove it.
+    virtual bool writeJournal(const QByteArray &contents, QString *error) = 0;
+    // Journals of Corvanes that ended without finishing them; a journal of a
+    // Corvane that still runs is not among them.
+    virtual std::vector<LeftJournal> leftJournals() = 0;
+    // What is still to be done of a left journal; empty: it is done with.
+    virtual void settleJournal(const QString &id, const QByteArray &remaining) = 0;
+
     // Processes.
     virtual std::unique_ptr<LaunchedProcess> launch(const QString &commandLine, WindowStyle style) = 0;
+    // Whether a process of this id still runs.
+    virtual bool processRuns(qint64 id) = 0;
 
     // Modal user interface.
     virtual int messageBox(const QString &text, int flags, const QString &title,

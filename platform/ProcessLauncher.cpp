@@ -12,6 +12,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace corvane {
@@ -190,5 +193,22 @@ std::unique_ptr<LaunchedProcess> launchCommandLine(const QString &commandLine, c
     const QString program = findProgram(split->program);
     return std::make_unique<RunningProcess>(program, arguments, root, style);
 }
+
+#ifdef Q_OS_WIN
+bool processIdRuns(qint64 id)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+#else
+bool processIdRuns(qint64 id)
+{
+    return id > 0 && (::kill(pid_t(id), 0) == 0 || errno == EPERM);
+}
+#endif
 
 } // namespace corvane

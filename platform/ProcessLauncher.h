@@ -13,4 +13,8 @@ namespace corvane {
 std::unique_ptr<LaunchedProcess> launchCommandLine(const QString &commandLine, const DrivePaths &paths,
                                                    WindowStyle style);
 
+// Whether a process of this id still runs (one ended but not yet reaped
+// counts as running).
+bool processIdRuns(qint64 id);
+
 } // namespace corvane

@@ -38,6 +38,7 @@ FakePlatform::FakePlatform()
     : m_settingsFileName(m_dir.filePath(QStringLiteral("config/Corvane.conf")))
     , m_settings(m_settingsFileName)
     , m_files(DrivePaths(m_dir.path(), stagingFolderNames()))
+    , m_journals(journalFolder())
 {
 }
 
@@ -217,6 +218,22 @@ void FakePlatform::writeArchive(const QString &commandLine)
         file.write("stand-in archive " + QByteArray::number(++m_archivesWritten));
     m_archives.insert(archive, report);
 }
+
+// The journal is kept as the desktop keeps it, in the temporary folder; its
+// writes are not recorded as calls.
+bool FakePlatform::writeJournal(const QByteArray &contents, QString *error)
+{
+    return m_journals.write(contents, error);
+}
+
+std::vector<LeftJournal> FakePlatform::leftJournals() { return m_journals.left(); }
+
+void FakePlatform::settleJournal(const QString &id, const QByteArray &remaining)
+{
+    m_journals.settle(id, remaining);
+}
+
+bool FakePlatform::processRuns(qint64 id) { return runningProcesses.contains(id); }
 
 std::unique_ptr<LaunchedProcess> FakePlatform::launch(const QString &commandLine, WindowStyle style)
 {

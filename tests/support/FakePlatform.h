@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JournalFolder.h"
 #include "platform/LocalFileSystem.h"
 #include "platform/Platform.h"
 #include "platform/SettingsFile.h"
@@ -41,6 +42,8 @@ public:
     // Makes every settings write fail, as an unwritable store would.
     bool failSettingsWrites = false;
     QString programFolderPath = QStringLiteral("C:\\Tools\\Packager");
+    // The process ids that processRuns finds running.
+    QList<qint64> runningProcesses;
 
     // --- inspection ------------------------------------------------------
     const QStringList &calls() const { return m_calls; }
@@ -51,6 +54,7 @@ public:
     void clearCalls() { m_calls.clear(); }
 
     QString root() const { return m_dir.path(); }
+    QString journalFolder() const { return m_dir.path() + QStringLiteral("/journal"); }
     QString stagingRoot() const { return m_files.paths().stagingRoot(); }
     QString settingsFileName() const { return m_settingsFileName; }
     // Writes a file (folders made as needed) and returns its native path.
@@ -76,7 +80,12 @@ public:
     QString programFolder() const override;
     QString displayPath(const QString &path) const override;
 
+    bool writeJournal(const QByteArray &contents, QString *error) override;
+    std::vector<LeftJournal> leftJournals() override;
+    void settleJournal(const QString &id, const QByteArray &remaining) override;
+
     std::unique_ptr<LaunchedProcess> launch(const QString &commandLine, WindowStyle style) override;
+    bool processRuns(qint64 id) override;
 
     int messageBox(const QString &text, int flags, const QString &title, const QString &details) override;
     std::optional<OpenFileResult> openFile(const OpenFileRequest &request) override;
@@ -92,6 +101,7 @@ private:
     QString m_settingsFileName;
     SettingsFile m_settings;
     LocalFileSystem m_files;
+    JournalFolder m_journals;
     QStringList m_calls;
     QStringList m_unexpected;
     std::deque<int> m_answers;
