@@ -61,18 +61,19 @@ std::vector<LeftJournal> JournalFolder::left()
     const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.journal")}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         const QString id = name.chopped(int(qstrlen(".journal")));
-        if (id == m_id || m_held.count(id))
+        if (id == m_id)
             continue;
-        // A lock its Corvane still holds is not stale, and is not taken.
-        auto lock = std::make_unique<QLockFile>(pathOf(id, ".lock"));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock())
-            continue;
+        if (!m_held.count(id)) {
+            // A lock its Corvane still holds is not stale, and is not taken.
+            auto lock = std::make_unique<QLockFile>(pathOf(id, ".lock"));
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock())
+                continue;
+            m_held[id] = std::move(lock);
+        }
         QFile file(pathOf(id, ".journal"));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        found.push_back({id, file.readAll()});
-        m_held[id] = std::move(lock);
+        if (file.open(QIODevice::ReadOnly))
+            found.push_back({id, file.readAll()});
     }
     return found;
 }
