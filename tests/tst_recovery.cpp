@@ -34,7 +34,11 @@ struct Crash {
     QByteArray package = oldPackage; // out/q3dm99.pk3 afterwards
 };
 
-QString source(FakePlatform &p) { return p.makeFile("my maps/q3dm99.bsp", "IBSP"); }
+QString source(FakePlatform &p)
+{
+    const QString path = p.root() + "/my maps/q3dm99.bsp";
+    return QFileInfo::exists(path) ? path : p.makeFile("my maps/q3dm99.bsp", "IBSP");
+}
 
 JournalStep folder() { return {Kind::Folder, "C:\\maps", {}, std::nullopt, 0}; }
 
