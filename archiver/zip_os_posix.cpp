@@ -228,7 +228,9 @@ void installStopHandlers()
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    // A broken pipe is the program that started us gone: its Create ended,
+    // so this run ends too, as if stopped, rather than finish unchecked.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
         ::sigaction(signal, &action, nullptr);
 }
 

@@ -39,10 +39,17 @@ private:
     {
         switch (step.kind) {
         case JournalStep::Kind::Archiver: {
-            // A running archiver still writes it, and removes or keeps it itself.
-            if (m_platform.processRuns(step.process))
-                return false;
             const QString unfinished = archiverTemporaryFile(step.path, step.process);
+            if (!m_platform.fileExists(unfinished))
+                return true;
+            // Only that archiver writes this file; while it runs, it works for
+            // a Create that is gone, which it would never finish.
+            if (m_platform.processRuns(step.process)) {
+                m_platform.endProcess(step.process);
+                if (m_platform.processRuns(step.process))
+                    return false;
+                m_done << QStringLiteral("ended the archiver it had started");
+            }
             if (m_platform.fileExists(unfinished) && m_platform.deleteFile(unfinished))
                 m_done << QStringLiteral("removed the archiver's unfinished file %1").arg(shown(unfinished));
             return true;

@@ -143,6 +143,8 @@ void DesktopPlatform::settleJournal(const QString &id, const QByteArray &remaini
 
 bool DesktopPlatform::processRuns(qint64 id) { return processIdRuns(id); }
 
+void DesktopPlatform::endProcess(qint64 id) { endProcessId(id); }
+
 std::unique_ptr<LaunchedProcess> DesktopPlatform::launch(const QString &commandLine, WindowStyle style)
 {
     return launchCommandLine(commandLine, m_files.paths(), style);

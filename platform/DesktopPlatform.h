@@ -44,6 +44,7 @@ public:
 
     std::unique_ptr<LaunchedProcess> launch(const QString &commandLine, WindowStyle style) override;
     bool processRuns(qint64 id) override;
+    void endProcess(qint64 id) override;
 
     int messageBox(const QString &text, int flags, const QString &title, const QString &details) override;
     std::optional<OpenFileResult> openFile(const OpenFileRequest &request) override;

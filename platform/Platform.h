@@ -177,6 +177,9 @@ public:
     virtual std::unique_ptr<LaunchedProcess> launch(const QString &commandLine, WindowStyle style) = 0;
     // Whether a process of this id still runs.
     virtual bool processRuns(qint64 id) = 0;
+    // Asks the process to end, then ends it by force; returns once it has
+    // ended or a few seconds have passed.
+    virtual void endProcess(qint64 id) = 0;
 
     // Modal user interface.
     virtual int messageBox(const QString &text, int flags, const QString &title,

@@ -5,9 +5,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
@@ -194,6 +197,12 @@ std::unique_ptr<LaunchedProcess> launchCommandLine(const QString &commandLine, c
     return std::make_unique<RunningProcess>(program, arguments, root, style);
 }
 
+namespace {
+
+constexpr int endWaitMs = 5000;
+
+} // namespace
+
 #ifdef Q_OS_WIN
 bool processIdRuns(qint64 id)
 {
@@ -204,10 +213,44 @@ bool processIdRuns(qint64 id)
     CloseHandle(process);
     return running;
 }
+
+// Windows has no polite request a console program without a window hears.
+void endProcessId(qint64 id)
+{
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(id));
+    if (!process)
+        return;
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, endWaitMs);
+    CloseHandle(process);
+}
 #else
 bool processIdRuns(qint64 id)
 {
-    return id > 0 && (::kill(pid_t(id), 0) == 0 || errno == EPERM);
+    if (id <= 0 || (::kill(pid_t(id), 0) != 0 && errno != EPERM))
+        return false;
+    // One that ended but that nobody has reaped yet (its parent crashed, and
+    // no init reaps here) runs no more.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < 2 || state >= line.size() || line.at(state) != 'Z';
+}
+
+// SIGTERM first: the archiver then removes its unfinished file itself.
+void endProcessId(qint64 id)
+{
+    if (!processIdRuns(id))
+        return;
+    ::kill(pid_t(id), SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    while (processIdRuns(id) && waited.elapsed() < endWaitMs)
+        QThread::msleep(20);
+    if (processIdRuns(id))
+        ::kill(pid_t(id), SIGKILL);
 }
 #endif
 

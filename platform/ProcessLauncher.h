@@ -16,5 +16,7 @@ std::unique_ptr<LaunchedProcess> launchCommandLine(const QString &commandLine, c
 // Whether a process of this id still runs (one ended but not yet reaped
 // counts as running).
 bool processIdRuns(qint64 id);
+// Asks it to end, then ends it by force; waits a few seconds at most.
+void endProcessId(qint64 id);
 
 } // namespace corvane

@@ -122,6 +122,17 @@ const QList<Crash> &crashes()
              p.runningProcesses << 4242;
              return steps;
          },
+         {"out/q3dm99.pk3"},
+         {"out/q3dm99.pk3.zi4242.tmp", "drive_c/maps/q3dm99.bsp"},
+         {"ended the archiver it had started", "removed the archiver's unfinished file"}},
+        {"an archiver that will not end",
+         [](FakePlatform &p) {
+             std::vector<JournalStep> steps = archiving(p);
+             p.makeFile("out/q3dm99.pk3.zi4242.tmp", "PK\x03\x04 half an archive");
+             p.runningProcesses << 4242;
+             p.stubbornProcesses = true;
+             return steps;
+         },
          {"out/q3dm99.pk3", "out/q3dm99.pk3.zi4242.tmp"},
          {"drive_c/maps/q3dm99.bsp"},
          {"removed the staged copy"},
@@ -196,6 +207,7 @@ void RecoveryTest::startAfterACrash()
 
     // A second start finds nothing more to do, unless the archiver has ended.
     platform.runningProcesses.clear();
+    platform.stubbornProcesses = false;
     recoverEndedCreates(platform);
     QCOMPARE(platform.messages().size(), messages.size() + (crash.journalStays ? 1 : 0));
     QVERIFY(!QFileInfo::exists(platform.journalFolder() + "/ended.journal"));

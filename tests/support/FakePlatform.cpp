@@ -235,6 +235,13 @@ void FakePlatform::settleJournal(const QString &id, const QByteArray &remaining)
 
 bool FakePlatform::processRuns(qint64 id) { return runningProcesses.contains(id); }
 
+void FakePlatform::endProcess(qint64 id)
+{
+    record(QStringLiteral("endProcess %1").arg(id));
+    if (!stubbornProcesses)
+        runningProcesses.removeAll(id);
+}
+
 std::unique_ptr<LaunchedProcess> FakePlatform::launch(const QString &commandLine, WindowStyle style)
 {
     record(QStringLiteral("launch ") + commandLine);

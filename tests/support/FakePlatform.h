@@ -42,8 +42,10 @@ public:
     // Makes every settings write fail, as an unwritable store would.
     bool failSettingsWrites = false;
     QString programFolderPath = QStringLiteral("C:\\Tools\\Packager");
-    // The process ids that processRuns finds running.
+    // The process ids that processRuns finds running; endProcess ends them
+    // unless they are stubborn.
     QList<qint64> runningProcesses;
+    bool stubbornProcesses = false;
 
     // --- inspection ------------------------------------------------------
     const QStringList &calls() const { return m_calls; }
@@ -86,6 +88,7 @@ public:
 
     std::unique_ptr<LaunchedProcess> launch(const QString &commandLine, WindowStyle style) override;
     bool processRuns(qint64 id) override;
+    void endProcess(qint64 id) override;
 
     int messageBox(const QString &text, int flags, const QString &title, const QString &details) override;
     std::optional<OpenFileResult> openFile(const OpenFileRequest &request) override;
