@@ -3,6 +3,7 @@
 #include "platform/DesktopPlatform.h"
 #include "package/SlotFacts.h"
 #include "platform/DrivePaths.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/FileFilter.h"
 #include "platform/LocalFileSystem.h"
 
@@ -49,6 +50,7 @@ private slots:
     void copyFailureSaysWhatTheSystemSaid();
     void qtNameFilter_data();
     void qtNameFilter();
+    void processesAreSeenAndEnded();
 };
 
 void PlatformTest::drivePathsIgnoreLetterCase()
@@ -243,6 +245,30 @@ void PlatformTest::qtNameFilter()
 {
     QFETCH(QString, filter);
     QTEST(toQtNameFilter(filter), "expected");
+}
+
+// What a start after a crash asks of the processes a Create left.
+void PlatformTest::processesAreSeenAndEnded()
+{
+    QVERIFY(processIdRuns(QCoreApplication::applicationPid()));
+    QProcess ended;
+    ended.start(QStringLiteral(CORVANE_BINARY_DIR "/zip.exe"), {"-h"});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QVERIFY(!processIdRuns(endedId));
+
+    QProcess waiting;
+#ifdef Q_OS_WIN
+    waiting.start("cmd.exe", {"/c", "pause"});
+#else
+    waiting.start("sleep", {"60"});
+#endif
+    QVERIFY(waiting.waitForStarted());
+    QVERIFY(processIdRuns(waiting.processId()));
+    endProcessId(waiting.processId());
+    QVERIFY(!processIdRuns(waiting.processId()));
+    waiting.waitForFinished();
 }
 
 QTEST_MAIN(PlatformTest)
