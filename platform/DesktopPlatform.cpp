@@ -1,6 +1,7 @@
 #include "platform/DesktopPlatform.h"
 
 #include "platform/OpenFileDialog.h"
+#include "platform/OwnerWindow.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QApplication>
@@ -152,7 +153,7 @@ std::unique_ptr<LaunchedProcess> DesktopPlatform::launch(const QString &commandL
 
 int DesktopPlatform::messageBox(const QString &text, int flags, const QString &title, const QString &details)
 {
-    QMessageBox box(iconFor(flags), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconFor(flags), title, text, QMessageBox::NoButton, ownerWindow());
     const bool yesNo = asksYesNo(flags);
     if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -170,7 +171,7 @@ int DesktopPlatform::messageBox(const QString &text, int flags, const QString &t
 
 std::optional<OpenFileResult> DesktopPlatform::openFile(const OpenFileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(ownerWindow());
     prepareOpenFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -187,6 +188,8 @@ QString DesktopPlatform::browseForFolder(const QString &prompt, QWidget *owner)
 
 int DesktopPlatform::showModal(QDialog &dialog)
 {
+    if (!dialog.parentWidget())
+        dialog.setParent(ownerWindow(), dialog.windowFlags());
     return dialog.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ProcessWait.h"
 
+#include "platform/OwnerWindow.h"
 #include "platform/Product.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ void waitWithProgress(QProcess &process, const QString &busyText)
     QTimer showLater;
     showLater.setSingleShot(true);
     QObject::connect(&showLater, &QTimer::timeout, &loop, [&] {
-        progress = progressWindow(busyText, QApplication::activeWindow());
+        progress = progressWindow(busyText, ownerWindow());
         QObject::connect(progress.get(), &QProgressDialog::canceled, &process, [&] {
             endGroup(process, Ending::Ask);
             QTimer::singleShot(stopGracePeriod, &process, [&] { endGroup(process, Ending::Force); });

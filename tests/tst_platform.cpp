@@ -11,7 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDialog>
+#include <QMainWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -51,6 +57,7 @@ private slots:
     void qtNameFilter_data();
     void qtNameFilter();
     void processesAreSeenAndEnded();
+    void createsWindowsBelongToTheMainWindow();
 };
 
 void PlatformTest::drivePathsIgnoreLetterCase()
@@ -269,6 +276,52 @@ void PlatformTest::processesAreSeenAndEnded()
     endProcessId(waiting.processId());
     QVERIFY(!processIdRuns(waiting.processId()));
     waiting.waitForFinished();
+}
+
+// Every window Create opens has the main window (or the dialog above it) for
+// its transient parent, whatever window is active: a compositor then keeps
+// it on top and gives it the keys.
+void PlatformTest::createsWindowsBelongToTheMainWindow()
+{
+    QTemporaryDir dir;
+    DesktopPlatform platform({dir.filePath("Corvane.conf"), dir.filePath("data"), {}, {}});
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget elsewhere; // what another program's window would be to us
+    elsewhere.show();
+    elsewhere.activateWindow();
+
+    // From a timer, as Qt's own tests do: the dialog on top, once it is up.
+    QStringList owners;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->windowHandle())
+            return;
+        const QWindow *parent = modal->windowHandle()->transientParent();
+        owners << modal->metaObject()->className() +
+                QString(parent == window.windowHandle() ? " on the main window" : " on another window");
+        if (auto *progress = qobject_cast<QProgressDialog *>(modal))
+            progress->findChild<QPushButton *>()->click(); // Stop
+        else
+            static_cast<QDialog *>(modal)->reject();
+    });
+    poll.start(20);
+    platform.messageBox("Please press OK when the archiver has finished processing files.", FlagsInformation,
+                        "Corvane", {});
+    QDialog options; // as Create makes the Compression Options dialog: no parent of its own
+    platform.showModal(options);
+#ifndef Q_OS_WIN
+    const auto process = platform.launch("/bin/sleep 30", WindowStyle::NormalFocus);
+    process->waitForEnd("Waiting for the archiver to finish q3dm99.pk3...");
+#endif
+    poll.stop();
+    QStringList wanted{"QMessageBox on the main window", "QDialog on the main window"};
+#ifndef Q_OS_WIN
+    wanted << "QProgressDialog on the main window";
+#endif
+    QCOMPARE(owners, wanted);
 }
 
 QTEST_MAIN(PlatformTest)

@@ -1,0 +1,21 @@
+#include "platform/OwnerWindow.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
+
+namespace corvane {
+
+QWidget *ownerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QMainWindow *>(window) && window->isVisible())
+            return window;
+    }
+    return QApplication::activeWindow();
+}
+
+} // namespace corvane
