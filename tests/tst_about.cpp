@@ -165,6 +165,11 @@ void AboutTest::aboutBoxTexts()
     QVERIFY(box.Label2->font().bold());
     QVERIFY(box.Label2->font().underline());
     QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // A dark desktop palette: a lighter blue, 4.7:1 against it (4.5:1 at least).
+    QPalette dark = box.palette();
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    box.setPalette(dark);
+    QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(120, 120, 255));
     QCOMPARE(box.Label2->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(box.Label2->pos(), QPoint(twips(255), twips(1410)));
     QCOMPARE(box.Label2->size(), box.Label2->sizeHint());

@@ -6,7 +6,7 @@ namespace corvane {
 
 // A caption that reads as a web link (blue, bold, underlined, pointing hand)
 // and clicks like a button, so that the keyboard and screen readers reach it.
-// It sizes itself to its text.
+// It sizes itself to its text; on a dark palette its blue is lighter.
 class LinkLabel : public QAbstractButton {
     Q_OBJECT
 
@@ -18,6 +18,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    void followPalette();
 };
+
+// The colour of a link on this background.
+QColor linkColour(const QColor &background);
 
 } // namespace corvane
