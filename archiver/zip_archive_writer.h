@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the new archive entry by entry as the game's zip reader reads it:
 // plain zip, no zip64, no data descriptors, sizes and CRC in both headers.
 // Names, extra fields and comments go in byte for byte as they are given.

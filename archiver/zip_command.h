@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds or updates one archive as the command line asks. The old archive is
 // never opened for writing: the result goes to a temporary file beside it
 // that replaces it only once it is complete.

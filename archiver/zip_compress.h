@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new files' data: read, checksummed and deflated on worker threads,
 // handed to the writer in archive order.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Raw deflate streams for the archive's entries, made by libdeflate.
 //
 // libdeflate compresses a whole buffer on one thread, and at its strongest

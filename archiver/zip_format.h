@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The zip format as this archiver reads and writes it: each record's fields
 // in their order, listed once and used both ways; a cursor that reads them
 // without ever leaving the bytes at hand; and what can be wrong with an

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The zip reader in the game knows neither zip64 nor more than 65,535
 // entries. ArchiveBudget follows the archive's layout as it is written so
 // that anything that would need zip64 is refused before a byte of it is

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The archive being updated. It is untrusted input, judged as the game reads
 // it: zip_records.h reads every record as the game does, and libzip, fuzzed
 // upstream, reads the directory again and must agree on every entry the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Command line, entry names and levels of Corvane's zip.exe. Everything here
 // is pure so that the unit test can pin the behaviour down without files.
 #pragma once

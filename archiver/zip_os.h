@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Everything the archiver asks of the operating system. One implementation
 // per system; the rest of the archiver is plain C++, libzip and libdeflate.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which entries the new archive holds, and in which order: old entries that
 // no new file replaces are kept where they stand, a replaced one gives its
 // place to the new file of that name, and the other new files follow in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The records of an existing archive, exactly as they are stored: every
 // header field, name, extra field and comment byte for byte, and where each
 // entry lies, read through zip_format.h with every length and offset checked

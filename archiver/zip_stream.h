@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A file too big to hold whole is read, checksummed and deflated piece by
 // piece, and handed on as it goes, so that memory stays bounded whatever
 // its size. The pieces are compressed at the same time on several cores and

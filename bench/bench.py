@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Size and speed of Corvane's zip.exe against Info-ZIP and 7-Zip.
 
 Packs one map set the way Corvane's launcher does (staging folder as the

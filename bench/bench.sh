@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Corvane and its zip.exe, then compares the archiver with Info-ZIP
 # and 7-Zip, times Create end to end and the program's start-up; see bench.py.
 # Not a test: run by hand and copy the tables into bench/RESULTS.md.

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Create ended by force, then Corvane started again and Create run once
 # more, through the real window, builder, launcher, zip.exe and check:
 #   prompt    Corvane killed at the wait prompt (zip.exe runs on)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times Create through the real builder, launcher and zip.exe, and reports
 // what the builder adds beyond the archiver's own running time.
 // Usage: corvane_bench_create <map folder> <program folder> [rounds]

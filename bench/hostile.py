@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Damaged and hostile archives, made from the fuzz seeds by mutating their
 records, each put where a package lies and run through zip.exe (sanitized)
 and through Create (the real window, builder, launcher, zip.exe and check).

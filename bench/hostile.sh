@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # COUNT damaged and hostile archives (1000 unless given) through zip.exe and
 # through Create, both built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (bench/hostile.py says what is counted). Not a test: a measurement.

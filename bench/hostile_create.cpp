@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One Create through the real window, builder, launcher, zip.exe and check,
 // with whatever lies at the save location; bench/hostile.py judges what it
 // leaves. Prints each message box as "flags|title|text" and its details.

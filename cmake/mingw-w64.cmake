@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 (POSIX threads).
 # CORVANE_WINDOWS_SDK names the folder with the Windows builds of Qt,
 # libdeflate, zlib and libzip that scripts/windows-sdk.sh makes.

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a cross-built Windows program under Wine: the emulator CTest puts in
 # front of every Windows test, and the way the build runs zip.exe.
 #   sh cmake/wine-run.sh program.exe [arguments]

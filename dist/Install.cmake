@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs Corvane the way a Linux desktop expects it and describes the Debian
 # package built from the same rules. Included at the very end of the top-level
 # CMakeLists.txt, so every target (in particular the archiver) exists by now.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the install scripts: as_root runs a command as root, directly or
 # through sudo, and otherwise says what to run as root and stops.
 as_root() {

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configures and builds Corvane into ./build (Release with debug info), or
 # into the folder CORVANE_BUILD names (a second release's build beside it).
 set -eu

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command as root inside a Debian 13 build root, made from Debian's
 # archive with debootstrap as Debian's own package builders make theirs:
 #   sh scripts/debian13.sh COMMAND [ARGUMENT...]

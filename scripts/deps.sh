@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs, only when missing, the Debian packages that building, running and
 # testing Corvane need, on Debian 12 and 13, and those named as arguments.
 # Safe to run again: it does nothing when all are present.

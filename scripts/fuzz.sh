@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs each fuzz target for SECONDS (60 unless given) under AddressSanitizer
 # and UndefinedBehaviorSanitizer, starting from the seed corpus
 # tests/fuzz/seeds.py makes and from what earlier runs found

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Corvane, makes its Debian package and installs it system-wide, so it
 # starts from the desktop's menu (and as `corvane` from a terminal).
 set -eu

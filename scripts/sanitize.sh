@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The archiver's tests and the archive check's tests built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the archiver's core and
 # command line (several threads compress one file in pieces) under

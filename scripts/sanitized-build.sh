@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the scripts that build with clang's sanitizers.
 # sanitized_build FOLDER SANITIZERS [CMAKE-ARGUMENT...] configures FOLDER so
 # that every program reports the first problem it finds and ends there.

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes docs/screenshot.png of the main window from the real program, on a
 # virtual display and with a throw-away home folder (the real settings are
 # never read). Usage: scripts/screenshot.sh [program] [output.png]

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the Windows SDK that the cross-build links against: Qt, libdeflate,
 # zlib and libzip, built with MinGW-w64 from Debian's own source packages, on
 # Debian 13 (scripts/windows.sh sees to that).

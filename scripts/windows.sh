@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Corvane for 64-bit Windows: the portable folder
 # build-windows/Corvane/, build-windows/Corvane-0.9-win64.zip and the
 # per-user installer build-windows/Corvane-0.9-setup.exe.

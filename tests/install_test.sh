@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a temporary root, starts the installed program on a
 # virtual display, checks the desktop entry and icons, and builds the Debian
 # package from the same rules into a temporary folder.

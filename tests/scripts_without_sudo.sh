@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The install and build scripts on a machine without sudo, run by an ordinary user: they
 # say what is missing and what to run as root, and fail, instead of ending
 # with "sudo: not found".   scripts_without_sudo.sh <source dir>

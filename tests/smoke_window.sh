@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the real program on a virtual X display with a throw-away home
 # folder, waits for its main window, takes a screenshot and ends it through
 # File > Exit. Exits 77 (skipped) only when no virtual display can be had.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Create end to end: real files, the real launcher and the real archiver.
 #include "app/Form1.h"
 #include "package/PackageDescription.h"

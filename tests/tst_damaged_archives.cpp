@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Damaged, hostile and sound-but-unusual archives, each through zip.exe (as
 // the package it is to update) and through the archive check (as if an
 // archiver had left it). What is found wrong is compared by its code.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game itself loads what Corvane builds: a real OpenArena map, renamed,
 // packaged by the real builder and zip.exe, then loaded by Debian's id Tech 3
 // dedicated server, which must say it took the map and its bot file from

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drive paths, command-line splitting, the launcher and the file copy.
 #include "platform/CommandLine.h"
 #include "platform/DesktopPlatform.h"

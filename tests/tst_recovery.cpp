@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start after a crash: a journal and the files as a Create ended at
 // each of its steps would leave them, then a start, and what it removes,
 // puts back and leaves alone, and what it says.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Unit test of zip.exe's pure parts: the command line, entry names, levels,
 // and the limits of the game's zip reader.
 #include "zip_deflate.h"

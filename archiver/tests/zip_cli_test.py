@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the real zip.exe on generated map files in temporary folders.
 
 Every archive it makes must pass unzip -t, 7-Zip's test and Python's

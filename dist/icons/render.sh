@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Renders the committed PNG icons from corvane.svg (needs ImageMagick).
 # The 32 px icon is the program's own widgets/icon.png.
 set -eu

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What Windows shows of the two programs: corvane.exe is a GUI program with
 # Corvane's icon; both carry version information and a manifest. Included at
 # the end of the top-level CMakeLists.txt on Windows, once both targets exist.

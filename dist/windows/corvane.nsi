@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 ; Corvane's Windows installer: per user, no administrator. scripts/windows.sh
 ; runs makensis with these defined:
 ;   FACTS    the build's facts.nsh: VERSION, FILE_VERSION, PUBLISHER, ICON

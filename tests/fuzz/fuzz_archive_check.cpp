@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The archive check, from memory: the listing taken before the archiver
 // runs, the whole reading after it, and the verdict on both.
 #include "packaging/ArchiveCheck.h"

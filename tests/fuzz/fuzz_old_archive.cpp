@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The archive zip.exe updates, from memory: read, and every entry's data
 // checked and carried, as zip.exe carries it into the new archive.
 #include "zip_failure.h"

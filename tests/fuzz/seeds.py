@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Makes the fuzz targets' seed corpus: small archives of every kind the
 readers meet, written by Info-ZIP, by Python's zipfile, by our zip.exe and
 by hand, some of them damaged on purpose.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Puts a set-aside copy back over a package as Create does, and exits 0 only
 // once that copy is durable; tests/powercut/powercut.sh cuts the power then.
 // Usage: durable_copy <copy> <package>

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Power cuts around zip.exe and around the copy Create puts back, on a small
 # ext4 made on a loop device: the filesystem is shut down without flushing
 # its log (as xfstests' crash tests do) at chosen moments, then mounted

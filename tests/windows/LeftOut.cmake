@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What of the test suite does not run on Windows, each with its reason: the
 # one place to look.
 

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Windows zip.exe and the Windows Create, their archives read back on the
 # Linux side with Info-ZIP's unzip, entry by entry and byte by byte.
 #   check_archives.sh wine-run.sh zip.exe tst_windows.exe

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What Windows shows of a program, read from the file itself:
 #   check_pe.sh FILE SUBSYSTEM ORIGINAL-NAME ICON-GROUP [MANIFEST-TEXT...]
 # SUBSYSTEM is "Windows GUI" or "Windows CUI"; ICON-GROUP names the icon

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Holds a file open as the game holds its packages: for reading, sharing
 // reading only. Prints "holding" once it has the file and keeps it until its
 // standard input ends, or for the milliseconds its second argument gives (as

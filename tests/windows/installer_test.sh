@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Windows installer under Wine, in a fresh prefix of its own:
 #   installer_test.sh Corvane-x-setup.exe portable-folder prefix
 # Silent install: the portable folder's files, the Start menu shortcut, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stands in for start.exe and explorer.exe: adds a line with its own file
 // name and its arguments to the file CORVANE_STANDIN_LOG names.
 #include <cstdio>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Corvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What only Windows has: the registry, the per-user staging root, start.exe
 // and explorer.exe, and the real archiver started without a console.
 #include "ScriptedDesktop.h"
