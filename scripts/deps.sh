@@ -16,7 +16,7 @@ PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev zip unzip \
   libdeflate-dev libzip-dev zlib1g-dev \
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
   7zip python3 desktop-file-utils dpkg-dev file ioquake3-server openarena-server \
-  e2fsprogs xfsprogs mount $*"
+  e2fsprogs xfsprogs mount man-db appstream $*"
 
 missing=""
 for p in $PACKAGES; do

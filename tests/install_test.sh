@@ -5,11 +5,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs the build into a temporary root, starts the installed program on a
-# virtual display, checks the desktop entry and icons, and builds the Debian
-# package from the same rules into a temporary folder.
-#   install_test.sh <build dir> <cmake> <cpack>
+# virtual display, and checks the desktop entry, icons, manual page and
+# AppStream metadata. The Debian package is built and checked by
+# scripts/package-check.sh.
+#   install_test.sh <build dir> <cmake>
 set -u
-build=$1 cmake=$2 cpack=$3
+build=$1 cmake=$2
 title="Corvane For Quake 3 - Version: 0.9"
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -56,12 +57,23 @@ fi
 for key in "Name=Corvane" "Exec=corvane" "Icon=corvane" "Categories=Development;Game;"; do
   grep -qx "$key" "$desktop" 2>/dev/null || fail "desktop entry lacks $key"
 done
-for size in 32 48 64 128 256; do
+for size in 16 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/corvane.png
   file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," \
     && pass "icon $size px" || fail "icon $size px missing or of the wrong size"
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/corvane.svg" ] || fail "scalable icon missing"
+man -l "$root/usr/share/man/man1/corvane.1" 2>/dev/null | grep -q "corvane - package Quake 3 maps" \
+  && pass "manual page" || fail "manual page missing or unreadable"
+metainfo=$root/usr/share/metainfo/org.example.corvane.Corvane.metainfo.xml
+if ! command -v appstreamcli >/dev/null 2>&1; then
+  fail "appstreamcli is not installed (scripts/deps.sh)"
+elif appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1; then
+  pass "AppStream metadata is valid"
+else
+  cat "$tmp/appstream.log"
+  fail "AppStream metadata missing or invalid"
+fi
 
 # Start the installed launcher with a private home, so nothing touches the
 # user's own settings, and wait for the main window.
@@ -83,31 +95,6 @@ if env -u QT_QPA_PLATFORM HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
   pass "installed program shows its window"
 else
   fail "installed program did not show its window"
-fi
-
-# The package is built into the temporary folder; the build folder is only read.
-if "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1; then
-  deb=$(ls "$tmp"/pkg/corvane_*.deb 2>/dev/null | head -n 1)
-else
-  deb=""
-fi
-if [ -z "$deb" ]; then
-  cat "$tmp/cpack.log"
-  fail "cpack -G DEB made no package"
-else
-  pass "package $(basename "$deb")"
-  depends=$(dpkg-deb -f "$deb" Depends)
-  echo "Depends: $depends"
-  echo "$depends" | grep -q "libqt6widgets6" || fail "Depends lacks libqt6widgets6"
-  [ "$(dpkg-deb -f "$deb" Package)" = corvane ] || fail "package is not named corvane"
-  [ "$(dpkg-deb -f "$deb" Version)" = 0.9 ] || fail "package version is not 0.9"
-  dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/contents"
-  for path in ./usr/lib/corvane/corvane ./usr/lib/corvane/zip.exe ./usr/bin/corvane \
-              ./usr/share/applications/corvane.desktop \
-              ./usr/share/icons/hicolor/32x32/apps/corvane.png \
-              ./usr/share/icons/hicolor/256x256/apps/corvane.png; do
-    grep -qx "$path" "$tmp/contents" || fail "package lacks $path"
-  done
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
