@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds Corvane, makes its Debian package and installs it system-wide, so it
-# starts from the desktop's menu (and as `corvane` from a terminal).
+# Makes Corvane's Debian package (scripts/package.sh) and installs it
+# system-wide, so it starts from the desktop's menu (and as `corvane` from a
+# terminal).
 set -eu
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
@@ -13,12 +14,7 @@ if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
   echo "Run as root:  sh $PWD/scripts/install.sh" >&2
   exit 1
 fi
-sh scripts/deps.sh
-sh scripts/build.sh
-build=${CORVANE_BUILD:-build}
-rm -f "$build"/corvane_*.deb
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build"
-deb=$(ls "$PWD/$build"/corvane_*.deb)
+deb=$PWD/$(sh scripts/package.sh | tail -n 1)
 . scripts/as-root.sh
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 echo "Corvane is installed: start it from the desktop's menu or run 'corvane'."

@@ -10,7 +10,8 @@
 # warning), and that the same commit makes a byte-identical package twice.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh reuse lintian appstream debhelper
+# reuse asks git which files are the project's, not the builds'.
+sh scripts/deps.sh git reuse lintian appstream debhelper
 say() { echo "release-check.sh: $*"; }
 fail() { say "$*" >&2; exit 1; }
 
