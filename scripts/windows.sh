@@ -40,7 +40,8 @@ fi
 # --- what Debian provides ----------------------------------------------------
 packages="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 \
   cmake ninja-build make dpkg-dev pkg-config qt6-base-dev qt6-base-dev-tools perl python3 unzip xvfb xauth \
-  xdotool imagemagick fonts-dejavu-core fonts-wine zip nsis icoutils curl ca-certificates"
+  xdotool imagemagick fonts-dejavu-core fonts-wine zip nsis icoutils curl ca-certificates \
+  libzip-dev libdeflate-dev zlib1g-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -91,6 +92,30 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
 done
 $triple-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
 
+# The licence texts of Corvane and of all it bundles: Qt and the MinGW runtime
+# as DLLs, zlib, libzip and libdeflate linked in. Each text is Debian's
+# copyright file of the package built from the same source.
+licences=$folder/licences
+mkdir -p "$licences"
+cp "$repo/LICENSE" "$folder/LICENSE.txt"
+copyright_of() { # package name
+  text=$(readlink -f "/usr/share/doc/$1/copyright")
+  [ -f "$text" ] || fail "the licence text of $1 was not found"
+  cp "$text" "$licences/$2.txt"
+}
+package_of() { dpkg -S "$(readlink -f "$1")" | head -n 1 | cut -d: -f1; }
+copyright_of "$(package_of /usr/lib/x86_64-linux-gnu/libQt6Core.so.6)" Qt
+cp /usr/share/common-licenses/LGPL-3 "$licences/LGPL-3.txt"
+cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.txt"
+for dll in libstdc++-6.dll libwinpthread-1.dll; do
+  copyright_of "$(package_of "$($triple-g++-posix -print-file-name="$dll")")" "MinGW-runtime-${dll%.dll}"
+done
+copyright_of "$(package_of /usr/lib/x86_64-linux-gnu/libz.so)" zlib
+copyright_of "$(package_of /usr/lib/x86_64-linux-gnu/libzip.so)" libzip
+copyright_of "$(package_of /usr/lib/x86_64-linux-gnu/libdeflate.so)" libdeflate
+sdk_sources=$(sed -n 's/^sources="\(.*\)"$/\1/p' "$repo/scripts/windows-sdk.sh")
+sed -e "s|@SOURCES@|$sdk_sources|" "$repo/dist/windows/licences.txt.in" >"$licences/README.txt"
+
 export WINEPREFIX="$build/cmake/wine" CORVANE_WINDOWS_SDK="$sdk"
 archive=$build/Corvane-$version-win64.zip
 rm -f "$archive"
@@ -119,12 +144,18 @@ for dir in $(cd "$folder" && find . -mindepth 1 -type d | sort -r); do
 done
 setup=$build/Corvane-$version-setup.exe
 rm -f "$setup"
-makensis -V2 -DFACTS="$facts" -DFILES="$nsis/files.nsh" -DUNFILES="$nsis/unfiles.nsh" -DOUTFILE="$setup" \
+makensis -V2 -DFACTS="$facts" -DLICENSE="$repo/LICENSE" -DFILES="$nsis/files.nsh" -DUNFILES="$nsis/unfiles.nsh" -DOUTFILE="$setup" \
   "$repo/dist/windows/corvane.nsi" || fail "makensis could not make $setup"
 say "made $setup"
 
 [ "$run_tests" -eq 1 ] || exit 0
 # --- the Windows tests, under Wine -----------------------------------------------
+# The zip carries the licence texts of Corvane and of all it bundles.
+for text in LICENSE.txt licences/README.txt licences/LGPL-3.txt licences/GPL-3.txt licences/Qt.txt \
+            licences/MinGW-runtime-libstdc++-6.txt licences/MinGW-runtime-libwinpthread-1.txt \
+            licences/zlib.txt licences/libzip.txt licences/libdeflate.txt; do
+  unzip -p "$archive" "Corvane/$text" | grep -q . || fail "$archive lacks the licence text $text"
+done
 # One at a time: they share one Wine prefix and its registry.
 (cd "$build/cmake" && ctest --output-on-failure --timeout 300) || fail "Windows tests failed"
 # The real window, from the portable folder, on a virtual display of its own.

@@ -47,6 +47,7 @@ VIAddVersionKey "OriginalFilename" "Corvane-${VERSION}-setup.exe"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\corvane.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Corvane"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
