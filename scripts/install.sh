@@ -14,7 +14,8 @@ if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
   echo "Run as root:  sh $PWD/scripts/install.sh" >&2
   exit 1
 fi
-deb=$PWD/$(sh scripts/package.sh | tail -n 1)
+sh scripts/package.sh
+deb=$(ls "$PWD"/build-deb/corvane_*.deb)
 . scripts/as-root.sh
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 echo "Corvane is installed: start it from the desktop's menu or run 'corvane'."

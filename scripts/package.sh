@@ -12,7 +12,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 repo=$PWD
-sh scripts/deps.sh debhelper
+sh scripts/deps.sh build-essential debhelper
 out=$repo/build-deb
 rm -rf "$out"
 mkdir -p "$out/corvane"

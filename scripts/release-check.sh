@@ -19,10 +19,11 @@ mkdir -p build-deb
 reuse lint >build-deb/reuse.log 2>&1 || { cat build-deb/reuse.log >&2; fail "reuse lint finds the tree not compliant"; }
 say "reuse lint: compliant"
 
-deb=$(sh scripts/package.sh | tail -n 1)
+sh scripts/package.sh >/dev/null
+deb=$(ls build-deb/corvane_*.deb)
 first=$(sha256sum "$deb" | cut -d' ' -f1)
-again=$(sh scripts/package.sh | tail -n 1)
-second=$(sha256sum "$again" | cut -d' ' -f1)
+sh scripts/package.sh >/dev/null
+second=$(sha256sum "$deb" | cut -d' ' -f1)
 [ "$first" = "$second" ] || fail "two builds of one commit differ: $first, then $second"
 say "two package builds are byte-identical ($first)"
 
