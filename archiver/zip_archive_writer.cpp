@@ -27,9 +27,10 @@ constexpr std::uint32_t msdosDirectory = 0x10;
 constexpr std::uint64_t localCrcOffset = 14;
 constexpr std::size_t bufferBytes = 1 << 20;
 
-LocalHeader localHeader(const RawEntry& entry)
+// What the local header and the directory entry both hold.
+template <typename Header> Header sharedFields(const RawEntry& entry, const std::string& extra)
 {
-    LocalHeader header;
+    Header header;
     header.versionNeeded = entry.versionNeeded;
     header.flags = entry.flags;
     header.method = entry.method;
@@ -39,9 +40,11 @@ LocalHeader localHeader(const RawEntry& entry)
     header.compressedSize = static_cast<std::uint32_t>(entry.compressedSize);
     header.uncompressedSize = static_cast<std::uint32_t>(entry.uncompressedSize);
     header.nameBytes = static_cast<std::uint16_t>(entry.name.size());
-    header.extraBytes = static_cast<std::uint16_t>(entry.localExtra.size());
+    header.extraBytes = static_cast<std::uint16_t>(extra.size());
     return header;
 }
+
+LocalHeader localHeader(const RawEntry& entry) { return sharedFields<LocalHeader>(entry, entry.localExtra); }
 
 // The CRC and the two sizes as the local header holds them.
 std::string crcAndSizes(const RawEntry& entry)
@@ -118,18 +121,8 @@ void ArchiveWriter::startEntry(RawEntry& entry)
 
 void ArchiveWriter::finishEntry(const RawEntry& entry)
 {
-    CentralHeader header;
+    CentralHeader header = sharedFields<CentralHeader>(entry, entry.centralExtra);
     header.versionMadeBy = entry.versionMadeBy;
-    header.versionNeeded = entry.versionNeeded;
-    header.flags = entry.flags;
-    header.method = entry.method;
-    header.dosTime = entry.dosTime;
-    header.dosDate = entry.dosDate;
-    header.crc = entry.crc;
-    header.compressedSize = static_cast<std::uint32_t>(entry.compressedSize);
-    header.uncompressedSize = static_cast<std::uint32_t>(entry.uncompressedSize);
-    header.nameBytes = static_cast<std::uint16_t>(entry.name.size());
-    header.extraBytes = static_cast<std::uint16_t>(entry.centralExtra.size());
     header.commentBytes = static_cast<std::uint16_t>(entry.comment.size());
     header.internalAttributes = entry.internalAttributes;
     header.externalAttributes = entry.externalAttributes;
