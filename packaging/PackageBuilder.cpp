@@ -309,11 +309,8 @@ bool Build::setAsideEarlier(const QString &archivePath)
             return false;
         }
         earlier.copy = *copy;
-        QString noteError;
-        if (!m_journal.note({JournalStep::Kind::Aside, earlier.copy, archivePath, earlier.stamp, 0}, &noteError)) {
+        if (!note({JournalStep::Kind::Aside, earlier.copy, archivePath, earlier.stamp, 0})) {
             m_platform.deleteFile(earlier.copy);
-            failBuild(QStringLiteral("Corvane could not note in its journal what it is about to make: %1.")
-                          .arg(noteError));
             return false;
         }
     }
