@@ -23,8 +23,8 @@ set(CORVANE_DIST_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(TARGETS corvane RUNTIME DESTINATION ${CORVANE_PRIVATE_DIR})
 
 # Links are made in the build tree and installed as links: file(INSTALL) keeps
-# a symbolic link as it is, with DESTDIR and under CPack alike. The launcher in
-# bin/ may be a link because Qt finds the program's folder through
+# a symbolic link as it is, with DESTDIR and in the Debian package alike. The
+# launcher may be a link because Qt finds the program's folder through
 # /proc/self/exe, which names the real file in lib/corvane.
 set(CORVANE_LINK_DIR ${CMAKE_CURRENT_BINARY_DIR}/dist-links)
 file(MAKE_DIRECTORY ${CORVANE_LINK_DIR})
